@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvl {
+
+// Maps a lesson-data path (backslashes, relative to root) to a file: every component
+// is found by its exact name, else by the one name in that folder that matches without
+// regard to ASCII case (the first in byte order if several do), else kept as written.
+// The result is absolute when root is.
+std::string ResolvePath(const std::string& root, std::string_view dataPath);
+
+// True for a regular file or a link to one (the "attribute mask 39" search).
+bool IsPlainFile(const std::string& path);
+
+// Regular files (or links to them) of dir whose name ends in ".mp3" in any case,
+// dot files included, in byte order.
+std::vector<std::string> ListVoiceFiles(const std::string& dir);
+
+// The whole file as bytes; throws qvl::Error("Cannot open file \"<path>\". <reason>").
+std::string ReadFileBytes(const std::string& path);
+
+// Writes a temporary file beside path, flushes it to disk and renames it over path.
+// A target that exists and is read-only, or a missing folder, fails with
+// qvl::Error("Cannot create file \"<path>\". <reason>"); a failed write leaves the
+// previous file whole. An existing file keeps its permissions.
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// The absolute form of path (not resolving links).
+std::string AbsolutePath(const std::string& path);
+
+} // namespace qvl

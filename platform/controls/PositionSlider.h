@@ -1,0 +1,38 @@
+#pragma once
+#include <QSlider>
+
+#include <functional>
+
+namespace qvl {
+
+// A horizontal slider with a selection span. Min is 0, Max is 10 until set.
+// OnChange runs synchronously when a program set changes the stored position, and on
+// every user move (drag step, groove click, key, wheel, end of a drag), even one that
+// leaves the position where it was. SelStart/SelEnd are stored unclamped and never
+// notify; they are painted as a highlighted span (none while both are 0).
+class PositionSlider : public QSlider {
+public:
+    explicit PositionSlider(QWidget* parent = nullptr);
+
+    int Min() const;
+    int Max() const;
+    void SetMax(int max); // ignored below Min; clamps Position (notifying if it moved)
+    int Position() const;
+    void SetPosition(int position); // clamps; notifies only when the position changed
+    int SelStart() const;
+    void SetSelStart(int v);
+    int SelEnd() const;
+    void SetSelEnd(int v);
+
+    std::function<void()> OnChange;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // User input handlers as needed.
+
+private:
+    int selStart_ = 0;
+    int selEnd_ = 0;
+};
+
+} // namespace qvl
