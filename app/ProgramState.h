@@ -1,0 +1,35 @@
+#pragma once
+#include "LessonTable.h"
+#include "OptionsFile.h"
+#include "ShortString.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qvl {
+
+// The program-wide state both windows read and write directly. The entry creates one;
+// a test makes a fresh one over a temporary course directory.
+struct ProgramState {
+    explicit ProgramState(std::string courseDir)
+        : CourseDir(std::move(courseDir)), Options(CourseDir) {}
+
+    std::string CourseDir; // absolute; every data path is resolved against it
+    OptionsFile Options;
+
+    LessonTable Table;
+    uint8_t CurBook = InitialCurBook;
+    int32_t MarkStart = 0;
+    int32_t MarkEnd = 0;
+    ShortString<127> EnglishPath;
+    ShortString<127> ChinesePath;
+    ShortString<127> LessonCaption;
+    bool OptionsDirty = false;
+
+    int32_t LoopFrom = 0;
+    int32_t LoopTo = 0;
+    int32_t VoiceLength = 0;
+    bool Updating = false;
+};
+
+} // namespace qvl

@@ -1,0 +1,94 @@
+#pragma once
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSplitter;
+class QTimer;
+class QFrame;
+
+namespace qvl {
+
+struct ProgramState;
+class MediaPlayer;
+class PositionSlider;
+class TextPane;
+class TFormSet;
+
+// The study window "Quorvel English Learning".
+class TFormMain : public QWidget {
+public:
+    TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    void SetFormSet(TFormSet* formSet); // the editor exists before the first show
+
+    // Start-up, lesson list and shutdown.
+    void FormShow();
+    void ComboBox1Change();
+    void CheckBox2Click(); // BuildLessonList
+    void Button1Click();   // "Set"
+    void Button2Click();   // "Exit"
+    void Panel4Resize();
+    bool FormClose();      // false keeps the window open
+
+    // Lesson selection and texts.
+    void ListBox1Click();  // SelectLesson
+    void Button6Click();   // "Back"
+    void Button8Click();   // "Next"
+    void AutoSaveTexts();
+    void SyncTitle();
+    void ReflowEnglish();
+    void ReflowChinese();
+
+    // Playback supervisor and listening controls.
+    void Timer1Timer();
+    void Button3Click();   // "Start"
+    void Button4Click();   // "End"
+    void BitBtn1Click();   // "Select"/"Clear"
+    void Button7Click();   // "Pause"/"Play"
+    void TrackBar1Change();
+
+    // Shows " (no sound output)" in the caption while the player has no sound server.
+    void UpdateCaption();
+
+    ProgramState& State;
+    MediaPlayer& MediaPlayer1;
+    TFormSet* FormSet = nullptr;
+
+    QFrame* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QCheckBox* CheckBox2 = nullptr; // "Title"
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TextPane* Memo1 = nullptr;
+    TextPane* Memo2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    PositionSlider* TrackBar1 = nullptr;
+    QPushButton* Button3 = nullptr; // "Start"
+    QPushButton* Button4 = nullptr; // "End"
+    QPushButton* BitBtn1 = nullptr; // "Select"
+    QPushButton* Button6 = nullptr; // "Back"
+    QPushButton* Button8 = nullptr; // "Next"
+    QCheckBox* CheckBox1 = nullptr; // "Repeat"
+    QPushButton* Button7 = nullptr; // "Pause"
+    QCheckBox* CheckAMET = nullptr; // "AMT"
+    QPushButton* Button1 = nullptr; // "Set"
+    QPushButton* Button2 = nullptr; // "Exit"
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool shown_ = false;
+};
+
+} // namespace qvl

@@ -1,0 +1,114 @@
+#pragma once
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace qvl {
+
+struct ProgramState;
+class MediaPlayer;
+class IntegerField;
+class PositionSlider;
+class TFormMain;
+
+// The "Datum Setting" editor window. Closing it only hides it.
+class TFormSet : public QWidget {
+public:
+    TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain,
+             QWidget* parent = nullptr);
+    ~TFormSet() override;
+
+    // Editor window and voice file.
+    void FormCreate();
+    void ComboBox1Change();
+    void TrackBar1Change();
+    void Button5Click();   // "Play / Pause"
+    void Button6Click();   // "Forward"
+    void Button7Click();   // "Next Lesson"
+
+    // Start and end marks. The nudge handlers read the step from the button's Tag.
+    void Button3Click();   // "Mark Start"
+    void Button4Click();   // "Mark End"
+    void BitBtn1Click(QPushButton* sender); // start nudges
+    void BitBtn7Click(QPushButton* sender); // end nudges
+    void BitBtn3Click();   // "At" (Start)
+    void Button9Click();   // "At" (End)
+    void BitBtn9Click();   // "Thr"
+    void BitBtn10Click();  // "Int" (Start)
+    void BitBtn13Click();  // "Int" (End)
+
+    // Committing and saving.
+    void BitBtn4Click();   // "Ok"
+    void Button1Click();   // "English"
+    void Button2Click();   // "Chinese"
+    void Button8Click();   // "PrjQVL.ini" (SaveOptions)
+
+    // Reads and writes a group's three fields as one time value.
+    int32_t StartFieldsValue() const;
+    int32_t EndFieldsValue() const;
+    void SetStartFields(int32_t t);
+    void SetEndFields(int32_t t);
+
+    static int Tag(const QPushButton* button);
+
+    ProgramState& State;
+    MediaPlayer& MediaPlayer1;
+    TFormMain& FormMain;
+
+    QLabel* Label2 = nullptr;       // lesson heading
+    QPushButton* Button6 = nullptr; // "Forward"
+    QPushButton* Button7 = nullptr; // "Next Lesson"
+    QLabel* Label8 = nullptr;       // playing position
+    QLabel* Label7 = nullptr;       // voice file length
+    PositionSlider* TrackBar1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr; // "Start"
+    QLabel* Label1 = nullptr;       // "Voice File Select"
+    QComboBox* ComboBox1 = nullptr; // voice-file chooser
+    QPushButton* Button3 = nullptr; // "Mark Start"
+    QPushButton* BitBtn4 = nullptr; // "Ok"
+    QPushButton* Button4 = nullptr; // "Mark End"
+    QPushButton* Button5 = nullptr; // "Play / Pause"
+    QGroupBox* GroupBox1 = nullptr; // "Save Text"
+    QPushButton* Button1 = nullptr; // "English"
+    QPushButton* Button2 = nullptr; // "Chinese"
+    QCheckBox* CheckBox1 = nullptr; // "Auto"
+    QGroupBox* GroupBox4 = nullptr; // "Save Options"
+    QPushButton* Button8 = nullptr; // "PrjQVL.ini"
+    QGroupBox* GroupBox3 = nullptr; // "End"
+
+    // "Start" group.
+    QPushButton* BitBtn1 = nullptr;  // "<<       1 second", Tag -1000
+    QPushButton* BitBtn2 = nullptr;  // "1 second       >>", Tag 1000
+    QPushButton* BitBtn5 = nullptr;  // "<<  50 ms", Tag -50
+    QPushButton* BitBtn6 = nullptr;  // "50 ms  >>", Tag 50
+    QPushButton* BitBtn3 = nullptr;  // "At"
+    QPushButton* BitBtn10 = nullptr; // "Int"
+    IntegerField* SpinEdit1 = nullptr; // minutes
+    IntegerField* SpinEdit2 = nullptr; // seconds
+    IntegerField* SpinEdit3 = nullptr; // milliseconds
+    QLabel* Label3 = nullptr;        // "m"
+    QLabel* Label4 = nullptr;        // "s"
+
+    // "End" group.
+    QPushButton* BitBtn7 = nullptr;  // Tag -1000
+    QPushButton* BitBtn8 = nullptr;  // Tag 1000
+    QPushButton* BitBtn11 = nullptr; // Tag -50
+    QPushButton* BitBtn12 = nullptr; // Tag 50
+    QPushButton* BitBtn9 = nullptr;  // "Thr"
+    QPushButton* Button9 = nullptr;  // "At"
+    QPushButton* BitBtn13 = nullptr; // "Int"
+    IntegerField* SpinEdit4 = nullptr;
+    IntegerField* SpinEdit5 = nullptr;
+    IntegerField* SpinEdit6 = nullptr;
+    QLabel* Label5 = nullptr;        // "m"
+    QLabel* Label6 = nullptr;        // "s"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+} // namespace qvl
