@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
