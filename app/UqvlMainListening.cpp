@@ -1,0 +1,120 @@
+#include "UqvlMain.h"
+
+#include "MediaPlayer.h"
+#include "PositionSlider.h"
+#include "ProgramState.h"
+#include "TimeValue.h"
+#include "UqvlSet.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdint>
+
+namespace qvl {
+
+namespace {
+
+// Times are signed 32-bit values that wrap like the rest of the program's arithmetic,
+// so extreme marks read from the options file never overflow into undefined behaviour.
+int32_t Add32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); }
+int32_t Sub32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} - b); }
+
+QString TimeText(int32_t t) { return QString::fromLatin1(FormatTime(t)); }
+
+// A loop is on exactly while its shown span is not empty.
+bool LoopActive(const PositionSlider& slider) { return slider.SelStart() < slider.SelEnd(); }
+
+} // namespace
+
+void TFormMain::Timer1Timer() {
+    int32_t p = MediaPlayer1.Position();
+    if (FormSet == nullptr || FormSet->TrackBar1->Max() <= 10) {
+        return;
+    }
+    // After a failed open there is nothing to follow; acting on it would only raise the
+    // player's missing-device error at every tick.
+    if (!MediaPlayer1.IsOpen()) {
+        return;
+    }
+
+    if (FormSet->isVisible()) {
+        if (State.MarkEnd > 0 && p >= State.MarkEnd) {
+            MediaPlayer1.Stop();
+        }
+        State.Updating = true;
+        FormSet->TrackBar1->SetPosition(TimeToSliderPos(p));
+        FormSet->Label8->setText(TimeText(p));
+        State.Updating = false;
+        return;
+    }
+
+    Label2->setText(TimeText(Sub32(p, State.MarkStart)));
+
+    if (LoopActive(*TrackBar1) && p > Add32(State.MarkStart, State.LoopTo)) {
+        p = Add32(State.MarkStart, State.LoopFrom);
+        MediaPlayer1.SetStartPos(p);
+        MediaPlayer1.Play();
+    }
+
+    if (State.MarkEnd > 0 && p >= State.MarkEnd) {
+        if (CheckBox1->isChecked()) {
+            MediaPlayer1.SetStartPos(State.MarkStart);
+            MediaPlayer1.Play();
+        } else {
+            Button8Click();
+        }
+        return;
+    }
+
+    State.Updating = true;
+    TrackBar1->SetPosition(TimeToSliderPos(Sub32(p, State.MarkStart)));
+    State.Updating = false;
+}
+
+void TFormMain::Button3Click() {
+    State.LoopFrom = Sub32(MediaPlayer1.Position(), State.MarkStart);
+    TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
+    TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
+    BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
+                                                    : QStringLiteral("Select"));
+}
+
+void TFormMain::Button4Click() {
+    State.LoopTo = Sub32(MediaPlayer1.Position(), State.MarkStart);
+    TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
+    TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
+    BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
+                                                    : QStringLiteral("Select"));
+}
+
+void TFormMain::BitBtn1Click() {
+    // The span's end decides, not the caption: a pair that ends in step 0 can only be
+    // shown again, never cleared.
+    if (TrackBar1->SelEnd() != 0) {
+        TrackBar1->SetSelEnd(0);
+        TrackBar1->SetSelStart(0);
+        BitBtn1->setText(QStringLiteral("Select"));
+    } else {
+        TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
+        TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
+        BitBtn1->setText(QStringLiteral("Clear"));
+    }
+}
+
+void TFormMain::Button7Click() {
+    MediaPlayer1.PauseToggle();
+    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? QStringLiteral("Pause")
+                                                                : QStringLiteral("Play"));
+}
+
+void TFormMain::TrackBar1Change() {
+    if (State.Updating || (FormSet != nullptr && FormSet->isVisible())) {
+        return;
+    }
+    MediaPlayer1.SetStartPos(Add32(State.MarkStart, SliderPosToTime(TrackBar1->Position())));
+    MediaPlayer1.Play();
+}
+
+} // namespace qvl
