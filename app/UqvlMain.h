@@ -82,13 +82,30 @@ public:
     QPushButton* Button1 = nullptr; // "Set"
     QPushButton* Button2 = nullptr; // "Exit"
     QTimer* Timer1 = nullptr;
+    QSplitter* Splitter1 = nullptr; // between the two panes
+    QSplitter* Splitter2 = nullptr; // between the column and the text area
+
+    // Sets the list's selection without running ListBox1Click (-1: none).
+    void SelectListRow(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildLayout();
+    void ConnectHandlers();
+    QWidget* BuildColumn();
+    QWidget* BuildTextArea();
+    QWidget* BuildBottomStrip();
+    int BookIndex() const;
+    void ListRowChanged();
+    void ListItemClicked(int row);
+
     bool shown_ = false;
+    bool selectingFromProgram_ = false;
+    int rowAtPress_ = -1;
 };
 
 } // namespace qvl

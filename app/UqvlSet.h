@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +58,10 @@ public:
 
     static int Tag(const QPushButton* button);
 
+    // The chooser shows names decoded for display; these keep the bytes they stand for.
+    std::string VoiceFileText() const;
+    void SetVoiceFileText(const std::string& bytes);
+
     ProgramState& State;
     MediaPlayer& MediaPlayer1;
     TFormMain& FormMain;
@@ -111,6 +116,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLayout();
+    void ConnectHandlers();
+
+    std::string voiceFileBytes_; // what the program last put into the chooser
 };
 
 } // namespace qvl

@@ -1,0 +1,1 @@
+#include "AppFixture.h"
