@@ -10,10 +10,13 @@
 namespace qvl {
 
 // The application's error box: title "PrjQVL", the error's text with a full stop added
-// when it has none, an OK button. A box whose text is already open is not stacked again.
+// when it has none, an OK button. A box whose text is already open is not stacked again
+// (the box's own event loop lets the timer raise the same error meanwhile).
 class ErrorBox {
 public:
-    static void Show(const QString& message);
+    static void Show(const QString& message) noexcept;
+    // The text of a raised error is bytes, shown as the text codec reads them.
+    static void ShowRaised(const char* message) noexcept;
     static QString WithFullStop(const QString& message);
     // Tests collect the boxes instead of showing them; pass an empty function to undo.
     static void SetPresenter(std::function<void(const QString& text)> presenter);
@@ -25,9 +28,9 @@ template <class F> void Guarded(F&& handler) noexcept {
     try {
         std::forward<F>(handler)();
     } catch (const std::exception& e) {
-        ErrorBox::Show(DecodeAuto(e.what()));
+        ErrorBox::ShowRaised(e.what());
     } catch (...) {
-        ErrorBox::Show(QStringLiteral("Unknown error"));
+        ErrorBox::ShowRaised("Unknown error");
     }
 }
 

@@ -10,6 +10,7 @@ namespace qvl {
 // every user move (drag step, groove click, key, wheel, end of a drag), even one that
 // leaves the position where it was. SelStart/SelEnd are stored unclamped and never
 // notify; they are painted as a highlighted span (none while both are 0).
+// A left click on the groove jumps the handle there and goes on as a drag.
 class PositionSlider : public QSlider {
 public:
     explicit PositionSlider(QWidget* parent = nullptr);
@@ -28,11 +29,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // User input handlers as needed.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void UserMoved();
+    void Notify();
+    template <class F> void AsOneUserMove(F&& handleEvent);
+    int ValueAtPixel(int pixel) const;
+    int SpanPixel(int value) const;
+
     int selStart_ = 0;
     int selEnd_ = 0;
+    int userEventDepth_ = 0;
+    bool userMovePending_ = false;
 };
 
 } // namespace qvl

@@ -9,33 +9,45 @@
 namespace qvl {
 
 // The multi-line text pane: word wrap, a vertical scroll bar, lines as displayed.
-// Texts are bytes; the pane remembers the encoding its text came in and saves with it
-// (GBK for text typed into a pane that had no file).
+// Texts are bytes; the pane remembers the encoding its text came in and saves with it.
+// Text that is all ASCII proves nothing, so it keeps GBK, the system's code page, for
+// what is typed later (and so does an empty pane).
 class TextPane : public QPlainTextEdit {
 public:
     explicit TextPane(QWidget* parent = nullptr);
 
     // Displayed lines at the pane's width and font now; the empty last displayed line
-    // is not counted, an empty pane has none.
+    // is not counted, an empty pane has none. A pane not yet given a width does not wrap.
     int LineCount() const;
     std::vector<std::string> Lines() const;
     std::string Line(int index) const; // "" past the end
 
     std::string Text() const; // bytes, CR LF breaks
-    void SetText(const std::string& bytes); // clears Modified when the text changes
-    void Clear();
+    // CR LF, lone CR and lone LF each become one break. Clears Modified when the text
+    // changes; the text the pane already holds leaves the flag alone.
+    void SetText(const std::string& bytes);
+    void Clear(); // as SetText(""), and back to GBK for what is typed next
 
     bool Modified() const;
     void SetModified(bool modified);
 
     // Whole file as bytes; CR LF, lone CR and lone LF become one break each.
-    // Throws qvl::Error("Cannot open file \"<path>\". <reason>").
+    // Throws qvl::Error("Cannot open file \"<path>\". <reason>"). Clears Modified.
     void LoadFromFile(const std::string& path);
     // Text byte for byte with CR LF breaks, nothing added, through the atomic replace.
-    // Throws qvl::Error("Cannot create file \"<path>\". <reason>").
+    // Throws qvl::Error("Cannot create file \"<path>\". <reason>"). Modified stays.
     void SaveToFile(const std::string& path) const;
 
     TextEncoding Encoding() const;
+
+private:
+    QString PlainText() const;
+    // Each displayed line in order, the empty last one left out.
+    template <class F> void ForEachLine(F&& visit) const;
+    // Returns whether the pane's text changed.
+    bool Replace(const std::string& bytes, TextEncoding encoding);
+
+    TextEncoding encoding_ = TextEncoding::Gbk;
 };
 
 } // namespace qvl

@@ -1,0 +1,183 @@
+#include "PositionSlider.h"
+
+#include "ErrorGuard.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace qvl {
+
+PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setRange(0, 10);
+    setValue(0);
+    setTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // Qt applies the action's position only after actionTriggered; take it now so the
+    // handler reads the new position. Program sets never pass through here.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderNoAction)
+            return;
+        setValue(sliderPosition());
+        UserMoved();
+    });
+    // The end of a drag notifies even when the handle came back where it started.
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] { UserMoved(); });
+}
+
+int PositionSlider::Min() const { return minimum(); }
+
+int PositionSlider::Max() const { return maximum(); }
+
+void PositionSlider::SetMax(int max) {
+    if (max < minimum())
+        return;
+    const int before = value();
+    setMaximum(max);
+    if (value() != before)
+        Notify();
+}
+
+int PositionSlider::Position() const { return value(); }
+
+void PositionSlider::SetPosition(int position) {
+    const int clamped = std::clamp(position, minimum(), maximum());
+    if (clamped == value())
+        return;
+    setValue(clamped);
+    Notify();
+}
+
+int PositionSlider::SelStart() const { return selStart_; }
+
+void PositionSlider::SetSelStart(int v) {
+    selStart_ = v;
+    update();
+}
+
+int PositionSlider::SelEnd() const { return selEnd_; }
+
+void PositionSlider::SetSelEnd(int v) {
+    selEnd_ = v;
+    update();
+}
+
+void PositionSlider::Notify() {
+    if (OnChange)
+        OnChange();
+}
+
+void PositionSlider::UserMoved() {
+    if (userEventDepth_ > 0) {
+        userMovePending_ = true;
+        return;
+    }
+    // A user move comes straight from the event loop: its failure ends here as a box.
+    Guarded([this] { Notify(); });
+}
+
+// One input event can make Qt report several moves (a groove click jumps and then
+// grabs the handle); the handler hears of it once, after the event is done.
+template <class F> void PositionSlider::AsOneUserMove(F&& handleEvent) {
+    ++userEventDepth_;
+    handleEvent();
+    --userEventDepth_;
+    if (userEventDepth_ == 0 && userMovePending_) {
+        userMovePending_ = false;
+        UserMoved();
+    }
+}
+
+int PositionSlider::ValueAtPixel(int pixel) const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const int handleLength = handle.width();
+    const int first = groove.x();
+    const int last = groove.right() - handleLength + 1;
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), pixel - handleLength / 2 - first,
+                                           last - first, opt.upsideDown);
+}
+
+// The x of the handle's centre when the slider stands at value.
+int PositionSlider::SpanPixel(int value) const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const int handleLength = handle.width();
+    const int span = groove.width() - handleLength;
+    const int clamped = std::clamp(value, minimum(), maximum());
+    return groove.x() + handleLength / 2 +
+           QStyle::sliderPositionFromValue(minimum(), maximum(), clamped, span, opt.upsideDown);
+}
+
+void PositionSlider::mousePressEvent(QMouseEvent* event) {
+    AsOneUserMove([&] {
+        if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+            QStyleOptionSlider opt;
+            initStyleOption(&opt);
+            const QStyle::SubControl hit = style()->hitTestComplexControl(
+                QStyle::CC_Slider, &opt, event->position().toPoint(), this);
+            if (hit != QStyle::SC_SliderHandle)
+                setSliderPosition(ValueAtPixel(event->position().toPoint().x()));
+        }
+        // With the handle now under the pointer Qt takes the press as the start of a drag.
+        QSlider::mousePressEvent(event);
+    });
+}
+
+void PositionSlider::mouseMoveEvent(QMouseEvent* event) {
+    AsOneUserMove([&] { QSlider::mouseMoveEvent(event); });
+}
+
+void PositionSlider::mouseReleaseEvent(QMouseEvent* event) {
+    AsOneUserMove([&] { QSlider::mouseReleaseEvent(event); });
+}
+
+void PositionSlider::keyPressEvent(QKeyEvent* event) {
+    AsOneUserMove([&] { QSlider::keyPressEvent(event); });
+}
+
+void PositionSlider::wheelEvent(QWheelEvent* event) {
+    AsOneUserMove([&] { QSlider::wheelEvent(event); });
+}
+
+void PositionSlider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+
+    // The span lies between the groove and the handle, so the handle stays on top.
+    opt.subControls = QStyle::SC_SliderGroove;
+    style()->drawComplexControl(QStyle::CC_Slider, &opt, &painter, this);
+
+    if (selStart_ != 0 || selEnd_ != 0) {
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        const int a = SpanPixel(selStart_);
+        const int b = SpanPixel(selEnd_);
+        const int left = std::min(a, b);
+        const int width = std::max(std::abs(b - a), 2);
+        const int height = std::max(groove.height() / 2, 4);
+        const QRect span(left, groove.center().y() - height / 2, width, height);
+        painter.fillRect(span, palette().color(QPalette::Highlight));
+        // End ticks below the groove mark the span even where the handle hides it.
+        painter.setPen(palette().color(QPalette::WindowText));
+        const int tickTop = groove.bottom() + 2;
+        painter.drawLine(a, tickTop, a, tickTop + 3);
+        painter.drawLine(b, tickTop, b, tickTop + 3);
+    }
+
+    opt.subControls = QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks)
+        opt.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &opt, &painter, this);
+}
+
+} // namespace qvl

@@ -1,0 +1,142 @@
+#include "TextPane.h"
+
+#include "FileAccess.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace qvl {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+// Characters that the document would take as block breaks of its own; a UTF-8 text
+// holding them reads as GBK escapes instead, so that its bytes survive a save.
+bool HasDocumentBreaks(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Always shown, so that the wrap width does not depend on the text's length.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+template <class F> void TextPane::ForEachLine(F&& visit) const {
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    QTextBlock block = document()->firstBlock();
+    while (block.isValid()) {
+        const QTextBlock next = block.next();
+        if (layout)
+            layout->ensureBlockLayout(block);
+        const QTextLayout* lines = block.layout();
+        const QString text = block.text();
+        const int count = lines->lineCount();
+        if (count == 0) {
+            if (next.isValid() || !text.isEmpty())
+                visit(QStringView(text));
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const bool lastDisplayed = !next.isValid() && i == count - 1;
+            if (lastDisplayed && line.textLength() == 0)
+                break;
+            visit(QStringView(text).mid(line.textStart(), line.textLength()));
+        }
+        block = next;
+    }
+}
+
+int TextPane::LineCount() const {
+    int count = 0;
+    ForEachLine([&](QStringView) { ++count; });
+    return count;
+}
+
+std::vector<std::string> TextPane::Lines() const {
+    std::vector<std::string> lines;
+    ForEachLine([&](QStringView line) { lines.push_back(EncodeText(line.toString(), encoding_)); });
+    return lines;
+}
+
+std::string TextPane::Line(int index) const {
+    if (index < 0)
+        return {};
+    std::string result;
+    int current = 0;
+    ForEachLine([&](QStringView line) {
+        if (current++ == index)
+            result = EncodeText(line.toString(), encoding_);
+    });
+    return result;
+}
+
+QString TextPane::PlainText() const {
+    QString text;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document()->firstBlock())
+            text += Crlf;
+        text += block.text();
+    }
+    return text;
+}
+
+std::string TextPane::Text() const { return EncodeText(PlainText(), encoding_); }
+
+bool TextPane::Replace(const std::string& bytes, TextEncoding encoding) {
+    QString decoded = DecodeText(bytes, encoding);
+    if (encoding == TextEncoding::Utf8 && HasDocumentBreaks(decoded)) {
+        encoding = TextEncoding::Gbk;
+        decoded = DecodeText(bytes, encoding);
+    }
+    encoding_ = encoding;
+    // The document splits at CR LF, lone CR and lone LF alike; compare in that form.
+    decoded.replace(Crlf, QStringLiteral("\n"));
+    decoded.replace(u'\r', u'\n');
+    QString current = PlainText();
+    current.replace(Crlf, QStringLiteral("\n"));
+    if (decoded == current)
+        return false;
+    setPlainText(decoded);
+    return true;
+}
+
+void TextPane::SetText(const std::string& bytes) {
+    // All-ASCII text reads the same in both encodings: keep the one typed text will get.
+    const TextEncoding encoding = IsAscii(bytes) ? encoding_ : DetectEncoding(bytes);
+    if (Replace(bytes, encoding))
+        document()->setModified(false);
+}
+
+void TextPane::Clear() {
+    SetText({});
+    encoding_ = TextEncoding::Gbk;
+}
+
+bool TextPane::Modified() const { return document()->isModified(); }
+
+void TextPane::SetModified(bool modified) { document()->setModified(modified); }
+
+void TextPane::LoadFromFile(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    Replace(bytes, IsAscii(bytes) ? TextEncoding::Gbk : DetectEncoding(bytes));
+    document()->setModified(false);
+}
+
+void TextPane::SaveToFile(const std::string& path) const { ReplaceFileAtomically(path, Text()); }
+
+TextEncoding TextPane::Encoding() const { return encoding_; }
+
+} // namespace qvl
