@@ -37,9 +37,13 @@ std::string JoinPath(const std::string& dir, std::string_view name)
 {
     if (dir.empty())
         return std::string(name);
-    if (dir.back() == '/')
-        return dir + std::string(name);
-    return dir + "/" + std::string(name);
+    std::string joined;
+    joined.reserve(dir.size() + 1 + name.size());
+    joined.append(dir);
+    if (dir.back() != '/')
+        joined.push_back('/');
+    joined.append(name);
+    return joined;
 }
 
 // The lowest name in byte order (std::string compares bytes as unsigned) that matches.
@@ -177,12 +181,11 @@ std::string ResolvePath(const std::string& root, std::string_view dataPath)
     std::string path(dataPath);
     std::replace(path.begin(), path.end(), '\\', '/');
 
-    std::string resolved = root;
     std::string_view rest = path;
-    if (!rest.empty() && rest.front() == '/') {
-        resolved = "/";
+    const bool absolute = !rest.empty() && rest.front() == '/';
+    if (absolute)
         rest.remove_prefix(1);
-    }
+    std::string resolved = absolute ? std::string(1, '/') : root;
     bool matching = true;
     while (!rest.empty()) {
         const std::size_t slash = rest.find('/');

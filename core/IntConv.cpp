@@ -73,7 +73,12 @@ int32_t StrToInt(std::string_view text)
 
 std::string InvalidIntegerMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    constexpr std::string_view suffix = "' is not a valid integer value";
+    std::string message;
+    message.reserve(1 + text.size() + suffix.size());
+    message.push_back('\'');
+    message.append(text).append(suffix);
+    return message;
 }
 
 } // namespace qvl

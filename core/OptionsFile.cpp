@@ -4,6 +4,7 @@
 #include "FileAccess.h"
 #include "IntConv.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -106,17 +107,12 @@ OptionsLoadReport OptionsFile::Load(LessonTable& table)
     int lineNumber = 0;
     while (pos < content.size()) {
         ++lineNumber;
-        std::string line;
-        for (; pos < content.size(); ++pos) {
-            const char c = content[pos];
-            if (c == '\n') {
-                ++pos;
-                break;
-            }
-            // A CR counts only as part of CR LF; a lone one is dropped.
-            if (c != '\r')
-                line.push_back(c);
-        }
+        const std::size_t lineFeed = content.find('\n', pos);
+        const std::size_t stop = lineFeed == std::string_view::npos ? content.size() : lineFeed;
+        std::string line(content.substr(pos, stop - pos));
+        pos = stop + 1;
+        // The CR of CR LF goes with the break; a lone one is dropped all the same.
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         std::string message;
         if (std::optional<ParsedLine> parsed = ParseLine(std::move(line), message))
             table.At(parsed->Book, parsed->Slot) = std::move(parsed->Rec);
