@@ -3,11 +3,9 @@
 #include "FileAccess.h"
 #include "ProgramState.h"
 #include "SaveOptions.h"
-#include "TextCodec.h"
 #include "TextPane.h"
 #include "UqvlMain.h"
 
-#include <QComboBox>
 #include <QListWidget>
 
 #include <string>
@@ -19,14 +17,12 @@ void TFormSet::BitBtn4Click() {
     if (slot < 0) {
         return;
     }
-    const QString name = ComboBox1->currentText();
-    if (name.isEmpty()) {
+    const std::string name = VoiceFileText();
+    if (name.empty()) {
         return;
     }
     TLessonRec& rec = State.Table.At(State.CurBook, slot);
-    // The record keeps bytes; the chooser shows them decoded, so store them re-encoded
-    // with the codec they came in.
-    rec.VoiceFile = EncodeText(name, DetectEncoding(EncodeText(name, TextEncoding::Utf8)));
+    rec.VoiceFile = name;
     rec.StartMs = State.MarkStart;
     rec.EndMs = State.MarkEnd;
     State.OptionsDirty = true;
@@ -34,9 +30,7 @@ void TFormSet::BitBtn4Click() {
 
 void TFormSet::Button1Click() {
     FormMain.Memo1->SaveToFile(ResolvePath(State.CourseDir, State.EnglishPath.Str()));
-    if (FormMain.ListBox1->currentRow() >= 0) {
-        FormMain.SyncTitle();
-    }
+    FormMain.SyncTitle(); // skips itself when no lesson is selected
 }
 
 void TFormSet::Button2Click() {
