@@ -1,0 +1,198 @@
+#include "FrameIndex.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qvl {
+namespace {
+
+struct FrameHeader {
+    int Version = 0; // 1, 2, or 25 for MPEG 2.5
+    int Layer = 0;
+    int Rate = 0;
+    int Channels = 0;
+    int Size = 0;
+    int SamplesPerFrame = 0;
+    int SideInfoSize = 0;
+    bool Crc = false;
+    uint32_t Key = 0; // the bits that stay the same over a stream
+};
+
+constexpr int BitratesKbps[2][3][15] = {
+    // MPEG 1: layer I, II, III
+    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+    // MPEG 2 and 2.5: layer I, II, III
+    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
+};
+constexpr int RatesMpeg1[3] = {44100, 48000, 32000};
+
+// Free-format frames (bitrate index 0) have no size in the header; they are refused here.
+bool ParseHeader(const unsigned char* p, FrameHeader& h)
+{
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
+        return false;
+    const int versionBits = (p[1] >> 3) & 3;
+    const int layerBits = (p[1] >> 1) & 3;
+    const int bitrateIndex = (p[2] >> 4) & 15;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return false;
+    h.Version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
+    h.Layer = 4 - layerBits;
+    h.Rate = RatesMpeg1[rateIndex] / (h.Version == 1 ? 1 : h.Version == 2 ? 2 : 4);
+    h.Crc = (p[1] & 1) == 0;
+    const bool padding = (p[2] >> 1) & 1;
+    const bool mono = ((p[3] >> 6) & 3) == 3;
+    h.Channels = mono ? 1 : 2;
+    const int bitrate = BitratesKbps[h.Version == 1 ? 0 : 1][h.Layer - 1][bitrateIndex] * 1000;
+    switch (h.Layer) {
+    case 1:
+        h.SamplesPerFrame = 384;
+        h.Size = (12 * bitrate / h.Rate + (padding ? 1 : 0)) * 4;
+        break;
+    case 2:
+        h.SamplesPerFrame = 1152;
+        h.Size = 144 * bitrate / h.Rate + (padding ? 1 : 0);
+        break;
+    default:
+        h.SamplesPerFrame = h.Version == 1 ? 1152 : 576;
+        h.Size = (h.Version == 1 ? 144 : 72) * bitrate / h.Rate + (padding ? 1 : 0);
+        h.SideInfoSize = h.Version == 1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+        break;
+    }
+    // Version, layer and rate may not change within a stream.
+    h.Key = (uint32_t(p[1]) << 8 | (p[2] & 0x0C)) & 0xFE0C;
+    return true;
+}
+
+// A Xing/Info frame: zero side information followed by the tag.
+bool IsInfoFrame(const unsigned char* frame, const FrameHeader& h)
+{
+    if (h.Layer != 3)
+        return false;
+    const int start = 4 + (h.Crc ? 2 : 0);
+    const int tagAt = start + h.SideInfoSize;
+    if (tagAt + 4 > h.Size)
+        return false;
+    for (int i = start; i < tagAt; ++i)
+        if (frame[i] != 0)
+            return false;
+    return std::memcmp(frame + tagAt, "Xing", 4) == 0 || std::memcmp(frame + tagAt, "Info", 4) == 0;
+}
+
+std::size_t SkipId3v2(const unsigned char* data, std::size_t size)
+{
+    std::size_t pos = 0;
+    while (size - pos >= 10 && std::memcmp(data + pos, "ID3", 3) == 0 && data[pos + 3] != 0xFF
+           && ((data[pos + 6] | data[pos + 7] | data[pos + 8] | data[pos + 9]) & 0x80) == 0) {
+        const std::size_t body = (std::size_t(data[pos + 6]) << 21) | (std::size_t(data[pos + 7]) << 14)
+                                 | (std::size_t(data[pos + 8]) << 7) | std::size_t(data[pos + 9]);
+        const std::size_t footer = (data[pos + 5] & 0x10) ? 10 : 0;
+        pos += 10 + body + footer;
+        if (pos >= size)
+            return size;
+    }
+    return pos;
+}
+
+bool IsTrailingTag(const unsigned char* p, std::size_t left)
+{
+    return (left >= 3 && std::memcmp(p, "TAG", 3) == 0) || (left >= 8 && std::memcmp(p, "APETAGEX", 8) == 0)
+           || (left >= 6 && std::memcmp(p, "LYRICS", 6) == 0);
+}
+
+// Frames that must follow the first one before a header found after junk is believed.
+constexpr int ChainToTrust = 4;
+
+bool ChainFollows(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& first)
+{
+    FrameHeader h = first;
+    for (int i = 0; i < ChainToTrust; ++i) {
+        pos += std::size_t(h.Size);
+        if (pos == size)
+            return true; // a short file that ends with a whole frame is still a file
+        if (pos + 4 > size)
+            return false;
+        if (!ParseHeader(data + pos, h) || h.Key != first.Key)
+            return IsTrailingTag(data + pos, size - pos);
+    }
+    return true;
+}
+
+// Hands back the pages already walked so that indexing a long file does not make it all
+// resident in this process.
+class PageRelease {
+public:
+    PageRelease(const unsigned char* data) : data_(data) {}
+    void Upto(std::size_t pos)
+    {
+        constexpr std::size_t window = std::size_t(8) << 20;
+        if (pos - released_ < window)
+            return;
+        const std::size_t end = pos & ~(window - 1);
+        const auto base = reinterpret_cast<uintptr_t>(data_);
+        const uintptr_t from = (base + released_) & ~uintptr_t(4095);
+        const uintptr_t to = (base + end) & ~uintptr_t(4095);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        released_ = end;
+    }
+
+private:
+    const unsigned char* data_;
+    std::size_t released_ = 0;
+};
+
+} // namespace
+
+FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
+{
+    FrameIndex index;
+    std::size_t pos = SkipId3v2(data, size);
+
+    // The first frame: at once after the tags, or after junk when a chain of frames follows.
+    FrameHeader first;
+    for (;; ++pos) {
+        if (pos + 4 > size)
+            return index;
+        if (ParseHeader(data + pos, first) && ChainFollows(data, size, pos, first))
+            break;
+        index.Regular = false;
+    }
+    index.SamplesPerFrame = first.SamplesPerFrame;
+    index.Rate = first.Rate;
+    index.Channels = first.Channels;
+    index.Version = first.Version;
+    index.SmallestFrame = first.Size;
+    index.Offsets.reserve((size - pos) / std::size_t(first.Size) + 16);
+
+    PageRelease release(data);
+    bool atFirst = true;
+    FrameHeader h;
+    while (pos + 4 <= size) {
+        if (!ParseHeader(data + pos, h) || h.Key != first.Key) {
+            if (!IsTrailingTag(data + pos, size - pos))
+                index.Regular = false;
+            break;
+        }
+        if (pos + std::size_t(h.Size) > size)
+            break;
+        if (atFirst && IsInfoFrame(data + pos, h))
+            index.HasInfoFrame = true;
+        else
+            index.Offsets.push_back(off_t(pos));
+        index.SmallestFrame = std::min(index.SmallestFrame, h.Size);
+        atFirst = false;
+        pos += std::size_t(h.Size);
+        release.Upto(pos);
+    }
+    return index;
+}
+
+} // namespace qvl

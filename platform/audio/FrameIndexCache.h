@@ -1,0 +1,46 @@
+#pragma once
+#include "FrameIndex.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace qvl {
+
+// The frame indexes of the files opened in this run. Lesson selection reopens the same
+// voice file again and again; a file counts as the same while its path, size and
+// modification time are.
+class FrameIndexCache {
+public:
+    struct Key {
+        std::string Path; // resolved, so that a relative name and a full one meet
+        off_t Size = 0;
+        int64_t ModifiedNs = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    static FrameIndexCache& Instance();
+
+    std::shared_ptr<const FrameIndex> Find(const Key& key);
+    void Store(const Key& key, std::shared_ptr<const FrameIndex> index);
+    // How many indexes were stored, i.e. how many files had to be walked.
+    int64_t Walks() const;
+    void Clear();
+
+private:
+    // A few voice files per course; an index of a two-hour file is a few megabytes.
+    static constexpr std::size_t Capacity = 8;
+    struct Entry {
+        Key EntryKey;
+        std::shared_ptr<const FrameIndex> Index;
+    };
+    mutable std::mutex mutex_;
+    std::list<Entry> entries_; // most recently used first
+    int64_t walks_ = 0;
+};
+
+} // namespace qvl

@@ -1,0 +1,264 @@
+#include "PulseSink.h"
+
+#include "Error.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+
+namespace qvl {
+namespace {
+
+constexpr int ConnectTimeoutMs = 2000;
+constexpr uint64_t TargetLatencyUs = 50000;
+constexpr uint64_t RequestUs = 10000;
+
+class MainloopLock {
+public:
+    explicit MainloopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~MainloopLock() { pa_threaded_mainloop_unlock(loop_); }
+    MainloopLock(const MainloopLock&) = delete;
+    MainloopLock& operator=(const MainloopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+void Unref(pa_operation* operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+} // namespace
+
+PulseSink::PulseSink() = default;
+
+std::shared_ptr<PulseSink> PulseSink::Connect()
+{
+    std::shared_ptr<PulseSink> sink(new PulseSink());
+    sink->loop_ = pa_threaded_mainloop_new();
+    if (!sink->loop_)
+        return nullptr;
+    sink->context_ = pa_context_new(pa_threaded_mainloop_get_api(sink->loop_), "PrjQVL");
+    if (!sink->context_)
+        return nullptr;
+    pa_context_set_state_callback(
+        sink->context_, [](pa_context*, void* self) { OnStateChange(self); }, sink.get());
+    if (pa_context_connect(sink->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return nullptr;
+    if (pa_threaded_mainloop_start(sink->loop_) < 0)
+        return nullptr;
+    MainloopLock lock(sink->loop_);
+    pa_context* context = sink->context_;
+    const bool settled = sink->WaitLocked(
+        [context] {
+            const pa_context_state_t state = pa_context_get_state(context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        },
+        ConnectTimeoutMs);
+    if (!settled || pa_context_get_state(context) != PA_CONTEXT_READY)
+        return nullptr;
+    return sink;
+}
+
+PulseSink::~PulseSink()
+{
+    if (loop_) {
+        {
+            MainloopLock lock(loop_);
+            CloseLocked();
+            if (context_) {
+                pa_context_set_state_callback(context_, nullptr, nullptr);
+                pa_context_disconnect(context_);
+            }
+        }
+        pa_threaded_mainloop_stop(loop_);
+    }
+    if (context_)
+        pa_context_unref(context_);
+    if (loop_)
+        pa_threaded_mainloop_free(loop_);
+}
+
+void PulseSink::OnStateChange(void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->loop_, 0);
+}
+
+bool PulseSink::WaitLocked(const std::function<bool()>& done, int timeoutMs)
+{
+    // A server that accepts the connection and then says nothing must not hang the caller.
+    struct Timeout {
+        pa_threaded_mainloop* Loop;
+        bool Expired = false;
+    } timeout{loop_};
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    pa_time_event* timer = pa_context_rttime_new(
+        context_, pa_rtclock_now() + pa_usec_t(timeoutMs) * 1000,
+        [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
+            auto* t = static_cast<Timeout*>(data);
+            t->Expired = true;
+            pa_threaded_mainloop_signal(t->Loop, 0);
+        },
+        &timeout);
+    bool ok = true;
+    while (!done()) {
+        if (timeout.Expired) {
+            ok = false;
+            break;
+        }
+        pa_threaded_mainloop_wait(loop_);
+    }
+    if (timer)
+        api->time_free(timer);
+    return ok;
+}
+
+void PulseSink::Open(const AudioFormat& format, AudioSource& source)
+{
+    MainloopLock lock(loop_);
+    CloseLocked();
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY)
+        throw Error("The sound server is no longer there");
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(format.Rate), uint8_t(format.Channels)};
+    stream_ = pa_stream_new(context_, "Voice", &spec, nullptr);
+    if (!stream_)
+        throw Error(std::string("The sound server refuses the voice: ") + pa_strerror(pa_context_errno(context_)));
+    format_ = format;
+    source_ = &source;
+    written_ = 0;
+    endTriggered_ = false;
+    anchored_ = false;
+    pa_stream_set_state_callback(
+        stream_, [](pa_stream*, void* self) { OnStateChange(self); }, this);
+    pa_stream_set_write_callback(stream_, &PulseSink::OnWritable, this);
+
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(pa_usec_to_bytes(RequestUs, &spec));
+    attr.fragsize = uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+                                         | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    pa_stream* stream = stream_;
+    const bool settled = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) == 0
+                         && WaitLocked(
+                             [stream] {
+                                 const pa_stream_state_t state = pa_stream_get_state(stream);
+                                 return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+                             },
+                             ConnectTimeoutMs);
+    if (!settled || pa_stream_get_state(stream) != PA_STREAM_READY) {
+        const std::string reason = pa_strerror(pa_context_errno(context_));
+        CloseLocked();
+        throw Error("The sound server refuses the voice: " + reason);
+    }
+}
+
+void PulseSink::CloseLocked()
+{
+    if (!stream_)
+        return;
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+    source_ = nullptr;
+}
+
+void PulseSink::Close()
+{
+    MainloopLock lock(loop_);
+    CloseLocked();
+}
+
+void PulseSink::OnWritable(pa_stream*, std::size_t bytes, void* self)
+{
+    static_cast<PulseSink*>(self)->WriteLocked(bytes);
+}
+
+void PulseSink::WriteLocked(std::size_t bytes)
+{
+    if (!stream_ || !source_ || endTriggered_)
+        return;
+    const std::size_t frameBytes = sizeof(float) * std::size_t(format_.Channels);
+    while (bytes >= frameBytes) {
+        void* data = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
+            return;
+        const std::size_t frames = std::min(size, bytes) / frameBytes;
+        const std::size_t got = frames ? source_->Pull(static_cast<float*>(data), frames) : 0;
+        if (got == 0)
+            pa_stream_cancel_write(stream_);
+        else
+            pa_stream_write(stream_, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        written_ += int64_t(got);
+        bytes -= got * frameBytes;
+        if (got < frames || got == 0) {
+            // Less than the prebuffer may be left at the end: start it anyway.
+            endTriggered_ = true;
+            Unref(pa_stream_trigger(stream_, nullptr, nullptr));
+            return;
+        }
+    }
+}
+
+void PulseSink::Restart(const std::function<void()>& reposition)
+{
+    MainloopLock lock(loop_);
+    if (!stream_) {
+        reposition();
+        return;
+    }
+    Unref(pa_stream_flush(stream_, nullptr, nullptr));
+    reposition();
+    written_ = 0;
+    endTriggered_ = false;
+    anchored_ = false;
+    const std::size_t writable = pa_stream_writable_size(stream_);
+    if (writable != std::size_t(-1))
+        WriteLocked(writable);
+}
+
+void PulseSink::SetPaused(bool paused)
+{
+    MainloopLock lock(loop_);
+    if (stream_)
+        Unref(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
+}
+
+int64_t PulseSink::HeardFrames() const
+{
+    MainloopLock lock(loop_);
+    if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return 0;
+    if (!anchored_) {
+        // Until the server has answered the flush, the write index is not known and
+        // nothing of the new data can have been heard.
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        if (!timing || timing->write_index_corrupt)
+            return 0;
+        const pa_sample_spec* spec = pa_stream_get_sample_spec(stream_);
+        const uint64_t writeUs = pa_bytes_to_usec(uint64_t(std::max<int64_t>(timing->write_index, 0)), spec);
+        const uint64_t writtenUs = uint64_t(written_) * 1000000 / uint64_t(format_.Rate);
+        anchorUs_ = writeUs > writtenUs ? writeUs - writtenUs : 0;
+        anchored_ = true;
+    }
+    pa_usec_t now = 0;
+    if (pa_stream_get_time(stream_, &now) < 0 || now <= anchorUs_)
+        return 0;
+    const int64_t heard = int64_t((now - anchorUs_) * uint64_t(format_.Rate) / 1000000);
+    return std::min(heard, written_);
+}
+
+int64_t PulseSink::WrittenFrames() const
+{
+    MainloopLock lock(loop_);
+    return written_;
+}
+
+} // namespace qvl

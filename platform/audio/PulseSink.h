@@ -1,0 +1,54 @@
+#pragma once
+#include "AudioSink.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace qvl {
+
+// Output through a PulseAudio server (or PipeWire's PulseAudio service), on the server
+// connection's own thread. What is heard comes from the server's clock for the stream.
+class PulseSink : public AudioSink {
+public:
+    // Null when no server answers; never starts one.
+    static std::shared_ptr<PulseSink> Connect();
+    ~PulseSink() override;
+    PulseSink(const PulseSink&) = delete;
+    PulseSink& operator=(const PulseSink&) = delete;
+
+    void Open(const AudioFormat& format, AudioSource& source) override;
+    void Close() override;
+    void Restart(const std::function<void()>& reposition) override;
+    void SetPaused(bool paused) override;
+    int64_t HeardFrames() const override;
+
+    // Frames handed to the server since the last Open or Restart.
+    int64_t WrittenFrames() const;
+
+private:
+    PulseSink();
+    bool WaitLocked(const std::function<bool()>& done, int timeoutMs);
+    void CloseLocked();
+    void WriteLocked(std::size_t bytes);
+    static void OnStateChange(void* self);
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    AudioSource* source_ = nullptr;
+    AudioFormat format_;
+    int64_t written_ = 0;
+    bool endTriggered_ = false;
+    // The stream time at which the data written since the last restart begins; known
+    // once the server has told where its write index stands after the flush.
+    mutable bool anchored_ = false;
+    mutable uint64_t anchorUs_ = 0;
+};
+
+} // namespace qvl
