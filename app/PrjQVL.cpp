@@ -1,1 +1,103 @@
-int main() { return 0; }
+#include "MediaPlayer.h"
+#include "ProgramState.h"
+#include "UqvlMain.h"
+#include "UqvlSet.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int UsageExitCode = 2;
+
+void Describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Study the Quorvel English course: runs in the course directory, which "
+                       "holds the voice files, prjqvl.ini and the folders qvl1 to qvl4."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("DIR"),
+                                 QStringLiteral("The course directory (default: the working "
+                                                "directory)."),
+                                 QStringLiteral("[DIR]"));
+}
+
+// Help and version are answered before the window system is touched, so they work
+// without a display.
+bool AsksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" ||
+            arg == "-v" || arg == "--version") {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("prjqvl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QVL_VERSION));
+}
+
+// The course directory named on the command line, if any; exits on a usage error.
+std::optional<QString> CourseDirArgument(const QApplication& app) {
+    QCommandLineParser parser;
+    Describe(parser);
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.size() > 1) {
+        std::fprintf(stderr, "prjqvl: too many arguments; the only one is the course directory\n");
+        std::exit(UsageExitCode);
+    }
+    if (args.isEmpty()) {
+        return std::nullopt;
+    }
+    return args.front();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SetIdentity();
+    if (AsksForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        Describe(parser);
+        parser.process(app); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (const std::optional<QString> dir = CourseDirArgument(app)) {
+        const QByteArray path = QFile::encodeName(*dir);
+        if (::chdir(path.constData()) != 0) {
+            std::fprintf(stderr, "prjqvl: cannot use \"%s\" as the course directory: %s\n",
+                         path.constData(), std::strerror(errno));
+            return UsageExitCode;
+        }
+    }
+
+    qvl::ProgramState state(std::filesystem::current_path().string());
+    std::unique_ptr<qvl::MediaPlayer> player = qvl::MediaPlayer::CreateDefault();
+    qvl::TFormMain formMain(state, *player);
+    qvl::TFormSet formSet(state, *player, formMain);
+    formMain.SetFormSet(&formSet);
+    formMain.show();
+    return QApplication::exec();
+}

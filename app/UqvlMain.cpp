@@ -1,1 +1,383 @@
 #include "UqvlMain.h"
+
+#include "ErrorGuard.h"
+#include "MediaPlayer.h"
+#include "PositionSlider.h"
+#include "ProgramState.h"
+#include "QuestionBox.h"
+#include "SaveOptions.h"
+#include "TextCodec.h"
+#include "TextPane.h"
+#include "UqvlSet.h"
+#include "WindowFonts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qvl {
+
+namespace {
+
+constexpr int WindowWidth = 806;
+constexpr int WindowHeight = 560;
+constexpr int ColumnWidth = 153;
+constexpr int ColumnSplitterWidth = 5;
+constexpr int PaneSplitterHeight = 3;
+constexpr int EnglishPaneHeight = 346;
+constexpr int ChooserMargins = 16; // 8 px on either side
+
+const QString MainCaption = QStringLiteral("Quorvel English Learning");
+
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left,
+                          int top, int width, int height) {
+    auto* button = Named(new QPushButton(caption, parent), name);
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+QCheckBox* PlacedCheckBox(QWidget* parent, const char* name, const QString& caption, int left,
+                          int top, int width, int height) {
+    auto* box = Named(new QCheckBox(caption, parent), name);
+    box->setGeometry(left, top, width, height);
+    return box;
+}
+
+QWidget* BorderlessPanel(const char* name) {
+    return Named(new QWidget, name);
+}
+
+} // namespace
+
+TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
+    : QWidget(parent), State(state), MediaPlayer1(player) {
+    setObjectName(QStringLiteral("FormMain"));
+    setFont(UiFont(11));
+    BuildLayout();
+    FitCaptions(*this);
+    ConnectHandlers();
+    UpdateCaption();
+    const QScreen* screen = this->screen();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                    QSize(WindowWidth, WindowHeight),
+                                    screen != nullptr ? screen->availableGeometry()
+                                                      : QRect(0, 0, WindowWidth, WindowHeight)));
+    Timer1->start();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::SetFormSet(TFormSet* formSet) {
+    FormSet = formSet;
+}
+
+void TFormMain::BuildLayout() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    Splitter2 = Named(new QSplitter(Qt::Horizontal, this), "Splitter2");
+    Splitter2->setHandleWidth(ColumnSplitterWidth);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->addWidget(BuildColumn());
+    Splitter2->addWidget(BuildTextArea());
+    // The column keeps its width when the window is resized; the text area takes the rest.
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({ColumnWidth, WindowWidth - ColumnWidth - ColumnSplitterWidth});
+    root->addWidget(Splitter2, 1);
+    root->addWidget(BuildBottomStrip());
+
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(50);
+}
+
+QWidget* TFormMain::BuildColumn() {
+    Panel3 = Named(new QFrame, "Panel3");
+    auto* column = new QVBoxLayout(Panel3);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel4 = BorderlessPanel("Panel4");
+    Panel4->setFixedHeight(33);
+    ComboBox1 = Named(new QComboBox(Panel4), "ComboBox1");
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setFont(CjkFont(13));
+    for (int book = 1; book <= 4; ++book) {
+        ComboBox1->addItem(QStringLiteral("Quorvel英语%1").arg(book));
+    }
+    ComboBox1->setCurrentIndex(1);
+    ComboBox1->setGeometry(8, 6, ColumnWidth - ChooserMargins, ComboBox1->sizeHint().height());
+    column->addWidget(Panel4);
+
+    auto* listHolder = new QWidget;
+    auto* listMargins = new QVBoxLayout(listHolder);
+    listMargins->setContentsMargins(9, 0, 3, 0);
+    ListBox1 = Named(new QListWidget, "ListBox1");
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setSortingEnabled(false);
+    ListBox1->setUniformItemSizes(true);
+    listMargins->addWidget(ListBox1);
+    column->addWidget(listHolder, 1);
+
+    Panel5 = BorderlessPanel("Panel5");
+    Panel5->setFixedHeight(33);
+    auto* panel5Row = new QHBoxLayout(Panel5);
+    panel5Row->setContentsMargins(0, 0, 0, 0);
+    panel5Row->setSpacing(0);
+    auto* panel5Left = new QWidget;
+    CheckBox2 = PlacedCheckBox(panel5Left, "CheckBox2", QStringLiteral("Title"), 8, 8, 57, 17);
+    panel5Row->addWidget(panel5Left, 1);
+    auto* times = BorderlessPanel("Panel6");
+    times->setFixedWidth(94);
+    Label1 = Named(new QLabel(QStringLiteral("Label1"), times), "Label1");
+    Label2 = Named(new QLabel(QStringLiteral("Label2"), times), "Label2");
+    for (QLabel* label : {Label1, Label2}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+    Label1->setGeometry(0, 3, 90, 14);
+    Label2->setGeometry(0, 16, 90, 14);
+    panel5Row->addWidget(times);
+    column->addWidget(Panel5);
+    return Panel3;
+}
+
+QWidget* TFormMain::BuildTextArea() {
+    auto* area = BorderlessPanel("Panel2");
+    auto* margins = new QVBoxLayout(area);
+    margins->setContentsMargins(3, 9, 9, 9);
+
+    auto* bevel = Named(new QFrame, "Panel7");
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* inside = new QVBoxLayout(bevel);
+    inside->setContentsMargins(bevel->frameWidth(), bevel->frameWidth(), bevel->frameWidth(),
+                               bevel->frameWidth());
+    margins->addWidget(bevel);
+
+    Splitter1 = Named(new QSplitter(Qt::Vertical), "Splitter1");
+    Splitter1->setHandleWidth(PaneSplitterHeight);
+    Splitter1->setChildrenCollapsible(false);
+    Memo1 = Named(new TextPane, "Memo1");
+    Memo1->setFont(CjkFont(14));
+    Memo2 = Named(new TextPane, "Memo2");
+    Memo2->setFont(CjkFont(16));
+    for (TextPane* pane : {Memo1, Memo2}) {
+        pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    Splitter1->addWidget(Memo1);
+    Splitter1->addWidget(Memo2);
+    // The English pane keeps its height; the Chinese pane takes what the window adds.
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({EnglishPaneHeight, WindowHeight - EnglishPaneHeight});
+    inside->addWidget(Splitter1);
+    return area;
+}
+
+QWidget* TFormMain::BuildBottomStrip() {
+    Panel1 = BorderlessPanel("Panel1");
+    Panel1->setFixedHeight(30);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* controls = new QWidget;
+    TrackBar1 = Named(new PositionSlider(controls), "TrackBar1");
+    TrackBar1->setGeometry(2, 4, 246, 22);
+    TrackBar1->setPageStep(0);
+    TrackBar1->setTickPosition(QSlider::NoTicks);
+    Button3 = PlacedButton(controls, "Button3", QStringLiteral("Start"), 248, 8, 37, 17);
+    Button4 = PlacedButton(controls, "Button4", QStringLiteral("End"), 284, 8, 37, 17);
+    BitBtn1 = PlacedButton(controls, "BitBtn1", QStringLiteral("Select"), 320, 8, 37, 17);
+    Button6 = PlacedButton(controls, "Button6", QStringLiteral("Back"), 368, 8, 33, 17);
+    Button8 = PlacedButton(controls, "Button8", QStringLiteral("Next"), 400, 8, 33, 17);
+    CheckBox1 = PlacedCheckBox(controls, "CheckBox1", QStringLiteral("Repeat"), 448, 8, 54, 17);
+    CheckBox1->setToolTip(QStringLiteral("重复"));
+    Button7 = PlacedButton(controls, "Button7", QStringLiteral("Pause"), 504, 8, 33, 17);
+    CheckAMET = PlacedCheckBox(controls, "CheckAMET", QStringLiteral("AMT"), 568, 8, 49, 17);
+    row->addWidget(controls, 1);
+
+    auto* right = BorderlessPanel("Panel8");
+    right->setFixedWidth(93);
+    Button1 = PlacedButton(right, "Button1", QStringLiteral("Set"), 8, 7, 33, 17);
+    Button1->setToolTip(QStringLiteral("设置"));
+    Button2 = PlacedButton(right, "Button2", QStringLiteral("Exit"), 48, 7, 33, 17);
+    Button2->setToolTip(QStringLiteral("退出"));
+    row->addWidget(right);
+    return Panel1;
+}
+
+void TFormMain::ConnectHandlers() {
+    const auto handler = [this](void (TFormMain::*method)()) {
+        return [this, method] { Guarded([this, method] { (this->*method)(); }); };
+    };
+
+    // A pick from the list and every edit of the text by the user; never a program change.
+    connect(ComboBox1, &QComboBox::activated, this, handler(&TFormMain::ComboBox1Change));
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
+            handler(&TFormMain::ComboBox1Change));
+
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListRowChanged(); });
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListItemClicked(ListBox1->row(item)); });
+    ListBox1->viewport()->installEventFilter(this);
+    Panel4->installEventFilter(this);
+
+    connect(CheckBox2, &QCheckBox::clicked, this, handler(&TFormMain::CheckBox2Click));
+    connect(Button1, &QPushButton::clicked, this, handler(&TFormMain::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, handler(&TFormMain::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, handler(&TFormMain::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, handler(&TFormMain::Button4Click));
+    connect(BitBtn1, &QPushButton::clicked, this, handler(&TFormMain::BitBtn1Click));
+    connect(Button6, &QPushButton::clicked, this, handler(&TFormMain::Button6Click));
+    connect(Button8, &QPushButton::clicked, this, handler(&TFormMain::Button8Click));
+    connect(Button7, &QPushButton::clicked, this, handler(&TFormMain::Button7Click));
+    TrackBar1->OnChange = handler(&TFormMain::TrackBar1Change);
+    connect(Timer1, &QTimer::timeout, this, handler(&TFormMain::Timer1Timer));
+}
+
+void TFormMain::UpdateCaption() {
+    setWindowTitle(MediaPlayer1.SilentOutput() ? MainCaption + QStringLiteral(" (no sound output)")
+                                               : MainCaption);
+}
+
+void TFormMain::SelectListRow(int row) {
+    selectingFromProgram_ = true;
+    const auto done = qScopeGuard([this] { selectingFromProgram_ = false; });
+    ListBox1->setCurrentRow(row);
+}
+
+void TFormMain::ListRowChanged() {
+    if (!selectingFromProgram_) {
+        Guarded([this] { ListBox1Click(); });
+    }
+}
+
+void TFormMain::ListItemClicked(int row) {
+    // A click that moved the selection has already run the selection on the press;
+    // a click on the entry that was selected before runs it again, as a restart.
+    if (row == rowAtPress_) {
+        Guarded([this] { ListBox1Click(); });
+    }
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel4 && event->type() == QEvent::Resize) {
+        Guarded([this] { Panel4Resize(); });
+    } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        rowAtPress_ = ListBox1->currentRow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        Guarded([this] { FormShow(); });
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    // An error on the way out keeps the window open, like a "No" to the question.
+    bool close = false;
+    Guarded([this, &close] { close = FormClose(); });
+    if (close) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFormMain::FormShow() {
+    const OptionsLoadReport report = State.Options.Load(State.Table);
+    if (!report.Ok()) {
+        // The good lines are in the table; the book is applied all the same.
+        ErrorBox::Show(DecodeAuto(report.Message()));
+    }
+    ComboBox1Change();
+}
+
+int TFormMain::BookIndex() const {
+    // A typed text selects the entry it spells; any other text selects none.
+    return ComboBox1->findText(ComboBox1->currentText(),
+                               Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void TFormMain::ComboBox1Change() {
+    const int index = BookIndex();
+    if (index < 0) {
+        return;
+    }
+    if (index != ComboBox1->currentIndex()) {
+        ComboBox1->setCurrentIndex(index);
+    }
+    State.CurBook = static_cast<uint8_t>(index);
+    CheckBox2Click();
+    SelectListRow(0);
+    ListBox1Click();
+}
+
+void TFormMain::CheckBox2Click() {
+    State.Updating = true;
+    const auto done = qScopeGuard([this] { State.Updating = false; });
+    const int remembered = ListBox1->currentRow();
+    const bool titles = CheckBox2->isChecked();
+    const int book = State.CurBook;
+
+    selectingFromProgram_ = true;
+    const auto selected = qScopeGuard([this] { selectingFromProgram_ = false; });
+    ListBox1->clear();
+    for (int slot = 0; slot < UsedSlotCount(book); ++slot) {
+        ListBox1->addItem(
+            DecodeAuto(ListLabel(State.Table.At(book, slot), LessonNumber(book, slot), titles)));
+    }
+    ListBox1->setCurrentRow(remembered < ListBox1->count() ? remembered : -1);
+}
+
+bool TFormMain::FormClose() {
+    if (State.OptionsDirty && !SaveOptions(State)) {
+        if (!QuestionBox::Ask(QStringLiteral("The lesson table could not be saved to the "
+                                             "options file. Close without saving it?"))) {
+            return false;
+        }
+    }
+    AutoSaveTexts();
+    return true;
+}
+
+void TFormMain::Button1Click() {
+    FormSet->show();
+    FormSet->raise();
+    FormSet->activateWindow();
+}
+
+void TFormMain::Button2Click() {
+    close();
+}
+
+void TFormMain::Panel4Resize() {
+    ComboBox1->resize(Panel4->width() - ChooserMargins, ComboBox1->height());
+}
+
+} // namespace qvl

@@ -1,1 +1,173 @@
 #include "UqvlMain.h"
+
+#include "FileAccess.h"
+#include "MediaPlayer.h"
+#include "PositionSlider.h"
+#include "ProgramState.h"
+#include "Reflow.h"
+#include "TextCodec.h"
+#include "TextPane.h"
+#include "TimeValue.h"
+#include "UqvlSet.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qvl {
+
+namespace {
+
+// Marks come from the options file unchecked; their arithmetic wraps at 32 bits like
+// every other time value instead of overflowing.
+int32_t Add32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); }
+int32_t Sub32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} - b); }
+
+// Loads a lesson text when the file is there; a missing text is no error.
+bool LoadIfPresent(TextPane& pane, const std::string& courseDir, const std::string& dataPath) {
+    const std::string path = ResolvePath(courseDir, dataPath);
+    if (!IsPlainFile(path)) {
+        return false;
+    }
+    pane.LoadFromFile(path);
+    return true;
+}
+
+void Reflow(TextPane& pane, std::string (*reflowLines)(const std::vector<std::string>&)) {
+    if (pane.LineCount() == 0) {
+        return;
+    }
+    const std::string result = reflowLines(pane.Lines());
+    if (result != pane.Text()) {
+        pane.SetText(result);
+    }
+    pane.SetModified(false);
+}
+
+} // namespace
+
+void TFormMain::ListBox1Click() {
+    const int slot = ListBox1->currentRow();
+    if (slot < 0) {
+        return; // nothing to select: the table is left alone
+    }
+
+    AutoSaveTexts();
+    Memo1->Clear();
+    Memo2->Clear();
+    // The panes hold no lesson's text now; should this selection stop half-way, an
+    // automatic save must not write them over the previous lesson's files.
+    State.EnglishPath = "";
+    State.ChinesePath = "";
+
+    const TLessonRec rec = State.Table.At(State.CurBook, slot);
+    if (!rec.VoiceFile.Empty()) {
+        FormSet->SetVoiceFileText(rec.VoiceFile.Str());
+        FormSet->ComboBox1Change();
+    }
+
+    Label1->setText(QString::fromLatin1(FormatTime(Sub32(rec.EndMs, rec.StartMs))));
+    State.MarkStart = rec.StartMs;
+    State.MarkEnd = rec.EndMs;
+    FormSet->TrackBar1->SetSelStart(TimeToSliderPos(rec.StartMs));
+    FormSet->TrackBar1->SetSelEnd(TimeToSliderPos(rec.EndMs));
+    if (Add32(rec.StartMs, rec.EndMs) > 0) {
+        FormSet->SetStartFields(rec.StartMs);
+        FormSet->SetEndFields(rec.EndMs);
+    }
+    BitBtn1->setText(QStringLiteral("Select"));
+    Button7->setText(QStringLiteral("Pause"));
+
+    State.LoopTo = Sub32(State.MarkEnd, State.MarkStart);
+    TrackBar1->SetMax(TimeToSliderPos(State.LoopTo));
+    TrackBar1->SetPosition(0);
+    State.LoopFrom = 0;
+    TrackBar1->SetSelEnd(0);
+    TrackBar1->SetSelStart(0);
+
+    State.LessonCaption = LessonCaptionOf(State.CurBook, slot);
+    State.EnglishPath = EnglishPathOf(State.CurBook, slot);
+    if (LoadIfPresent(*Memo1, State.CourseDir, State.EnglishPath.Str()) &&
+        CheckAMET->isChecked()) {
+        ReflowEnglish();
+    }
+    SyncTitle();
+    State.ChinesePath = ChinesePathOf(State.CurBook, slot);
+    if (LoadIfPresent(*Memo2, State.CourseDir, State.ChinesePath.Str()) &&
+        CheckAMET->isChecked()) {
+        ReflowChinese();
+    }
+    FormSet->Label2->setText(DecodeAuto(State.LessonCaption.Str()));
+
+    if (State.MarkStart > 0) {
+        MediaPlayer1.SetStartPos(State.MarkStart);
+        const int before = FormSet->TrackBar1->Position();
+        FormSet->TrackBar1->SetPosition(TimeToSliderPos(State.MarkStart));
+        if (FormSet->TrackBar1->Position() == before) {
+            // The slider already stood at the mark's step, so its handler did not play;
+            // the lesson still starts at its start mark.
+            MediaPlayer1.SetStartPos(State.MarkStart);
+            MediaPlayer1.Play();
+        }
+    }
+}
+
+void TFormMain::Button6Click() {
+    const int i = ListBox1->currentRow();
+    if (i <= 0) {
+        return;
+    }
+    SelectListRow(i - 1);
+    ListBox1Click();
+}
+
+void TFormMain::Button8Click() {
+    const int i = ListBox1->currentRow();
+    if (i >= ListBox1->count() - 1) {
+        return;
+    }
+    SelectListRow(i + 1);
+    ListBox1Click();
+}
+
+void TFormMain::AutoSaveTexts() {
+    const bool autoSave = FormSet->CheckBox1->isChecked();
+    if (Memo1->Modified() && autoSave && !State.EnglishPath.Empty()) {
+        Memo1->SaveToFile(ResolvePath(State.CourseDir, State.EnglishPath.Str()));
+    }
+    if (Memo2->Modified() && autoSave && !State.ChinesePath.Empty()) {
+        Memo2->SaveToFile(ResolvePath(State.CourseDir, State.ChinesePath.Str()));
+    }
+}
+
+void TFormMain::SyncTitle() {
+    const int slot = ListBox1->currentRow();
+    if (slot < 0) {
+        return;
+    }
+    std::string line = Memo1->LineCount() > 0 ? Memo1->Line(0) : std::string();
+    const std::size_t firstNonSpace = line.find_first_not_of(' ');
+    line.erase(0, firstNonSpace == std::string::npos ? line.size() : firstNonSpace);
+    TLessonRec& rec = State.Table.At(State.CurBook, slot);
+    // The whole line is compared, so a line past the title's capacity is stored again
+    // at every selection.
+    if (rec.Title.Str() != line) {
+        rec.Title = line;
+        State.OptionsDirty = true;
+    }
+}
+
+void TFormMain::ReflowEnglish() {
+    Reflow(*Memo1, &ReflowEnglishLines);
+}
+
+void TFormMain::ReflowChinese() {
+    Reflow(*Memo2, &ReflowChineseLines);
+}
+
+} // namespace qvl

@@ -1,1 +1,292 @@
 #include "UqvlSet.h"
+
+#include "ErrorGuard.h"
+#include "FileAccess.h"
+#include "IntegerField.h"
+#include "MediaPlayer.h"
+#include "PositionSlider.h"
+#include "ProgramState.h"
+#include "TextCodec.h"
+#include "TimeValue.h"
+#include "UqvlMain.h"
+#include "WindowFonts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariant>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qvl {
+
+namespace {
+
+constexpr int ClientWidth = 649;
+constexpr int ClientHeight = 190;
+constexpr int ScreenLeft = 187;
+constexpr int ScreenTop = 389;
+constexpr int LengthRightEdge = 640;
+
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left,
+                          int top, int width, int height, int tag = 0) {
+    auto* button = Named(new QPushButton(caption, parent), name);
+    button->setGeometry(left, top, width, height);
+    // The nudge buttons share one handler and tell themselves apart by their step.
+    button->setProperty("Tag", tag);
+    return button;
+}
+
+// A label as wide as its text, or as the room it was given when width is set.
+QLabel* PlacedLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                    int width = 0) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->move(left, top);
+    label->adjustSize();
+    if (width > 0) {
+        label->resize(width, label->height());
+    }
+    return label;
+}
+
+IntegerField* PlacedField(QWidget* parent, const char* name, int left, int top, int width,
+                          int height) {
+    auto* field = Named(new IntegerField(parent), name);
+    field->setGeometry(left, top, width, height);
+    field->SetText(QStringLiteral("0"));
+    return field;
+}
+
+QGroupBox* PlacedGroup(QWidget* parent, const char* name, const QString& caption, int left,
+                       int top, int width, int height) {
+    auto* group = Named(new QGroupBox(caption, parent), name);
+    group->setGeometry(left, top, width, height);
+    return group;
+}
+
+} // namespace
+
+TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain,
+                   QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      State(state), MediaPlayer1(player), FormMain(formMain) {
+    setObjectName(QStringLiteral("FormSet"));
+    setWindowTitle(QStringLiteral("Datum Setting"));
+    setFont(UiFont(11));
+    setFixedSize(ClientWidth, ClientHeight);
+    move(ScreenLeft, ScreenTop);
+    // Only the study window's closing ends the program, also while the editor is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    BuildLayout();
+    FitCaptions(*this);
+    ConnectHandlers();
+    Guarded([this] { FormCreate(); });
+}
+
+TFormSet::~TFormSet() = default;
+
+void TFormSet::BuildLayout() {
+    Label2 = Named(new QLabel(QStringLiteral("Label2"), this), "Label2");
+    Label2->setFont(UiFont(19));
+    Label2->setGeometry(8, 8, 476, 24);
+
+    Button6 = PlacedButton(this, "Button6", QStringLiteral("Forward"), 488, 4, 75, 17);
+    Button7 = PlacedButton(this, "Button7", QStringLiteral("Next Lesson"), 568, 4, 73, 17);
+    Label8 = Named(new QLabel(this), "Label8");
+    Label8->setGeometry(488, 24, 72, 14);
+    Label7 = Named(new QLabel(this), "Label7");
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label7->setGeometry(LengthRightEdge - 80, 24, 80, 14);
+
+    TrackBar1 = Named(new PositionSlider(this), "TrackBar1");
+    TrackBar1->setGeometry(2, 40, 647, 33);
+    TrackBar1->setPageStep(500);
+
+    GroupBox2 = PlacedGroup(this, "GroupBox2", QStringLiteral("Start"), 8, 80, 193, 105);
+    BitBtn1 = PlacedButton(GroupBox2, "BitBtn1", QStringLiteral("<<       1 second"), 8, 24, 89,
+                           17, -1000);
+    BitBtn2 = PlacedButton(GroupBox2, "BitBtn2", QStringLiteral("1 second       >>"), 96, 24, 89,
+                           17, 1000);
+    BitBtn3 = PlacedButton(GroupBox2, "BitBtn3", QStringLiteral("At"), 8, 48, 25, 17);
+    BitBtn5 = PlacedButton(GroupBox2, "BitBtn5", QStringLiteral("<<  50 ms"), 40, 48, 57, 17, -50);
+    BitBtn6 = PlacedButton(GroupBox2, "BitBtn6", QStringLiteral("50 ms  >>"), 96, 48, 57, 17, 50);
+    BitBtn10 = PlacedButton(GroupBox2, "BitBtn10", QStringLiteral("Int"), 160, 74, 25, 17);
+    SpinEdit1 = PlacedField(GroupBox2, "SpinEdit1", 8, 72, 41, 22);
+    SpinEdit2 = PlacedField(GroupBox2, "SpinEdit2", 56, 72, 41, 22);
+    SpinEdit3 = PlacedField(GroupBox2, "SpinEdit3", 104, 72, 49, 22);
+    Label3 = PlacedLabel(GroupBox2, "Label3", QStringLiteral("m"), 48, 80);
+    Label4 = PlacedLabel(GroupBox2, "Label4", QStringLiteral("s"), 96, 80);
+
+    Label1 = PlacedLabel(this, "Label1", QStringLiteral("Voice File Select"), 208, 92, 86);
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setGeometry(296, 88, 145, 21);
+    Button3 = PlacedButton(this, "Button3", QStringLiteral("Mark Start"), 208, 120, 65, 17);
+    BitBtn4 = PlacedButton(this, "BitBtn4", QStringLiteral("Ok"), 276, 120, 25, 17);
+    Button4 = PlacedButton(this, "Button4", QStringLiteral("Mark End"), 304, 120, 59, 17);
+    Button5 = PlacedButton(this, "Button5", QStringLiteral("Play / Pause"), 368, 120, 73, 17);
+
+    GroupBox1 = PlacedGroup(this, "GroupBox1", QStringLiteral("Save Text"), 208, 144, 145, 41);
+    Button1 = PlacedButton(GroupBox1, "Button1", QStringLiteral("English"), 4, 16, 41, 17);
+    Button2 = PlacedButton(GroupBox1, "Button2", QStringLiteral("Chinese"), 44, 16, 41, 17);
+    CheckBox1 = Named(new QCheckBox(QStringLiteral("Auto"), GroupBox1), "CheckBox1");
+    CheckBox1->setGeometry(92, 16, 48, 17);
+
+    GroupBox4 = PlacedGroup(this, "GroupBox4", QStringLiteral("Save Options"), 360, 144, 81, 41);
+    Button8 = PlacedButton(GroupBox4, "Button8", QStringLiteral("PrjQVL.ini"), 8, 16, 65, 17);
+
+    GroupBox3 = PlacedGroup(this, "GroupBox3", QStringLiteral("End"), 448, 80, 193, 105);
+    BitBtn7 = PlacedButton(GroupBox3, "BitBtn7", QStringLiteral("<<       1 second"), 8, 24, 89,
+                           17, -1000);
+    BitBtn8 = PlacedButton(GroupBox3, "BitBtn8", QStringLiteral("1 second       >>"), 96, 24, 89,
+                           17, 1000);
+    BitBtn9 = PlacedButton(GroupBox3, "BitBtn9", QStringLiteral("Thr"), 8, 48, 25, 17);
+    BitBtn11 =
+        PlacedButton(GroupBox3, "BitBtn11", QStringLiteral("<<  50 ms"), 40, 48, 57, 17, -50);
+    BitBtn12 = PlacedButton(GroupBox3, "BitBtn12", QStringLiteral("50 ms  >>"), 96, 48, 57, 17, 50);
+    Button9 = PlacedButton(GroupBox3, "Button9", QStringLiteral("At"), 160, 48, 25, 17);
+    BitBtn13 = PlacedButton(GroupBox3, "BitBtn13", QStringLiteral("Int"), 160, 74, 25, 17);
+    SpinEdit4 = PlacedField(GroupBox3, "SpinEdit4", 8, 72, 41, 22);
+    SpinEdit5 = PlacedField(GroupBox3, "SpinEdit5", 56, 72, 41, 22);
+    SpinEdit6 = PlacedField(GroupBox3, "SpinEdit6", 104, 72, 49, 22);
+    Label5 = PlacedLabel(GroupBox3, "Label5", QStringLiteral("m"), 48, 80);
+    Label6 = PlacedLabel(GroupBox3, "Label6", QStringLiteral("s"), 96, 80);
+
+    const std::vector<QWidget*> tabOrder{
+        Button1, Button2, CheckBox1, ComboBox1, TrackBar1,
+        BitBtn1, BitBtn2, BitBtn3,   BitBtn5,   BitBtn6,   SpinEdit1, SpinEdit2, SpinEdit3, BitBtn10,
+        BitBtn7, BitBtn8, BitBtn9,   BitBtn11,  BitBtn12,  Button9,   SpinEdit4, SpinEdit5, SpinEdit6,
+        BitBtn13, Button3, Button4,  Button5,   Button6,   Button7,   Button8,   BitBtn4};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+}
+
+void TFormSet::ConnectHandlers() {
+    const auto handler = [this](void (TFormSet::*method)()) {
+        return [this, method] { Guarded([this, method] { (this->*method)(); }); };
+    };
+    const auto nudge = [this](void (TFormSet::*method)(QPushButton*), QPushButton* button) {
+        connect(button, &QPushButton::clicked, this,
+                [this, method, button] { Guarded([this, method, button] { (this->*method)(button); }); });
+    };
+
+    // A pick from the list and every edit of the text by the user; never a program change.
+    connect(ComboBox1, &QComboBox::activated, this, handler(&TFormSet::ComboBox1Change));
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
+            handler(&TFormSet::ComboBox1Change));
+    TrackBar1->OnChange = handler(&TFormSet::TrackBar1Change);
+
+    const std::vector<std::pair<QPushButton*, void (TFormSet::*)()>> buttons{
+        {Button5, &TFormSet::Button5Click},   {Button6, &TFormSet::Button6Click},
+        {Button7, &TFormSet::Button7Click},   {Button3, &TFormSet::Button3Click},
+        {Button4, &TFormSet::Button4Click},   {BitBtn3, &TFormSet::BitBtn3Click},
+        {Button9, &TFormSet::Button9Click},   {BitBtn9, &TFormSet::BitBtn9Click},
+        {BitBtn10, &TFormSet::BitBtn10Click}, {BitBtn13, &TFormSet::BitBtn13Click},
+        {BitBtn4, &TFormSet::BitBtn4Click},   {Button1, &TFormSet::Button1Click},
+        {Button2, &TFormSet::Button2Click},   {Button8, &TFormSet::Button8Click}};
+    for (const auto& [button, method] : buttons) {
+        connect(button, &QPushButton::clicked, this, handler(method));
+    }
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn5, BitBtn6}) {
+        nudge(&TFormSet::BitBtn1Click, button);
+    }
+    for (QPushButton* button : {BitBtn7, BitBtn8, BitBtn11, BitBtn12}) {
+        nudge(&TFormSet::BitBtn7Click, button);
+    }
+}
+
+void TFormSet::closeEvent(QCloseEvent* event) {
+    // The window and its state live for the whole run; closing only hides it.
+    hide();
+    event->accept();
+}
+
+std::string TFormSet::VoiceFileText() const {
+    const QString text = ComboBox1->currentText();
+    if (text == DecodeAuto(voiceFileBytes_)) {
+        return voiceFileBytes_;
+    }
+    const int entry = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0) {
+        return ComboBox1->itemData(entry).toByteArray().toStdString();
+    }
+    // Typed by the user: names on this system are UTF-8.
+    return EncodeText(text, TextEncoding::Utf8);
+}
+
+void TFormSet::SetVoiceFileText(const std::string& bytes) {
+    voiceFileBytes_ = bytes;
+    ComboBox1->setEditText(DecodeAuto(bytes));
+}
+
+void TFormSet::FormCreate() {
+    std::vector<std::string> names = ListVoiceFiles(State.CourseDir);
+    // The chooser's list keeps itself sorted as the user reads it, ignoring case.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return DecodeAuto(a).compare(DecodeAuto(b), Qt::CaseInsensitive) < 0;
+    });
+    for (const std::string& name : names) {
+        ComboBox1->addItem(DecodeAuto(name), QByteArray::fromStdString(name));
+    }
+    // Filling the list must not put a name into the text: nothing is chosen yet.
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    Label7->clear();
+    Label8->clear();
+}
+
+void TFormSet::ComboBox1Change() {
+    MediaPlayer1.FileName = ResolvePath(State.CourseDir, VoiceFileText());
+    MediaPlayer1.Open();
+    FormMain.UpdateCaption();
+    MediaPlayer1.Play();
+    State.VoiceLength = MediaPlayer1.Length();
+    Label7->setText(QString::fromLatin1(FormatTime(State.VoiceLength)));
+    TrackBar1->SetMax(TimeToSliderPos(State.VoiceLength));
+}
+
+void TFormSet::TrackBar1Change() {
+    if (State.Updating) {
+        return;
+    }
+    MediaPlayer1.SetStartPos(SliderPosToTime(TrackBar1->Position()));
+    MediaPlayer1.Play();
+}
+
+void TFormSet::Button5Click() {
+    MediaPlayer1.PauseToggle();
+}
+
+void TFormSet::Button6Click() {
+    // "Forward" steps back, like the study window's "Back" that it runs.
+    FormMain.Button6Click();
+    if (State.MarkStart > 0) {
+        MediaPlayer1.SetStartPos(State.MarkStart);
+        TrackBar1->SetPosition(TimeToSliderPos(State.MarkStart));
+    }
+}
+
+void TFormSet::Button7Click() {
+    FormMain.Button8Click();
+    if (State.MarkStart > 0) {
+        MediaPlayer1.SetStartPos(State.MarkStart);
+        TrackBar1->SetPosition(TimeToSliderPos(State.MarkStart));
+    }
+}
+
+} // namespace qvl
