@@ -58,14 +58,6 @@ void IntegerField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const QString text = event->text();
-    const bool types = !text.isEmpty() && text.at(0).isPrint() &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (types && !std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return IsAllowedChar(c); })) {
-        QApplication::beep();
-        event->accept();
-        return;
-    }
     QAbstractSpinBox::keyPressEvent(event);
 }
 

@@ -2,12 +2,10 @@
 
 #include "ErrorGuard.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -73,24 +71,8 @@ void PositionSlider::Notify() {
 }
 
 void PositionSlider::UserMoved() {
-    if (userEventDepth_ > 0) {
-        userMovePending_ = true;
-        return;
-    }
     // A user move comes straight from the event loop: its failure ends here as a box.
     Guarded([this] { Notify(); });
-}
-
-// One input event can make Qt report several moves (a groove click jumps and then
-// grabs the handle); the handler hears of it once, after the event is done.
-template <class F> void PositionSlider::AsOneUserMove(F&& handleEvent) {
-    ++userEventDepth_;
-    handleEvent();
-    --userEventDepth_;
-    if (userEventDepth_ == 0 && userMovePending_) {
-        userMovePending_ = false;
-        UserMoved();
-    }
 }
 
 int PositionSlider::ValueAtPixel(int pixel) const {
@@ -119,35 +101,19 @@ int PositionSlider::SpanPixel(int value) const {
 }
 
 void PositionSlider::mousePressEvent(QMouseEvent* event) {
-    AsOneUserMove([&] {
-        if (event->button() == Qt::LeftButton && maximum() > minimum()) {
-            QStyleOptionSlider opt;
-            initStyleOption(&opt);
-            const QStyle::SubControl hit = style()->hitTestComplexControl(
-                QStyle::CC_Slider, &opt, event->position().toPoint(), this);
-            if (hit != QStyle::SC_SliderHandle)
-                setSliderPosition(ValueAtPixel(event->position().toPoint().x()));
-        }
-        // With the handle now under the pointer Qt takes the press as the start of a drag.
-        QSlider::mousePressEvent(event);
-    });
+    if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const QStyle::SubControl hit =
+            style()->hitTestComplexControl(QStyle::CC_Slider, &opt, event->position().toPoint(), this);
+        if (hit != QStyle::SC_SliderHandle)
+            setSliderPosition(ValueAtPixel(event->position().toPoint().x()));
+    }
+    // With the handle now under the pointer Qt takes the press as the start of a drag.
+    QSlider::mousePressEvent(event);
 }
 
-void PositionSlider::mouseMoveEvent(QMouseEvent* event) {
-    AsOneUserMove([&] { QSlider::mouseMoveEvent(event); });
-}
-
-void PositionSlider::mouseReleaseEvent(QMouseEvent* event) {
-    AsOneUserMove([&] { QSlider::mouseReleaseEvent(event); });
-}
-
-void PositionSlider::keyPressEvent(QKeyEvent* event) {
-    AsOneUserMove([&] { QSlider::keyPressEvent(event); });
-}
-
-void PositionSlider::wheelEvent(QWheelEvent* event) {
-    AsOneUserMove([&] { QSlider::wheelEvent(event); });
-}
+QColor PositionSlider::SpanColor() const { return palette().color(QPalette::Highlight).darker(150); }
 
 void PositionSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -164,9 +130,10 @@ void PositionSlider::paintEvent(QPaintEvent*) {
         const int b = SpanPixel(selEnd_);
         const int left = std::min(a, b);
         const int width = std::max(std::abs(b - a), 2);
-        const int height = std::max(groove.height() / 2, 4);
-        const QRect span(left, groove.center().y() - height / 2, width, height);
-        painter.fillRect(span, palette().color(QPalette::Highlight));
+        // Taller than the groove, so that it stands out over any fill.
+        const int height = std::min(groove.height(), 6) + 4;
+        const QRect span(left, groove.center().y() - height / 2 + 1, width, height);
+        painter.fillRect(span, SpanColor());
         // End ticks below the groove mark the span even where the handle hides it.
         painter.setPen(palette().color(QPalette::WindowText));
         const int tickTop = groove.bottom() + 2;

@@ -27,25 +27,22 @@ public:
 
     std::function<void()> OnChange;
 
+    // A darker shade of the highlight: styles that fill the groove up to the handle
+    // use the highlight itself.
+    QColor SpanColor() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void UserMoved();
     void Notify();
-    template <class F> void AsOneUserMove(F&& handleEvent);
     int ValueAtPixel(int pixel) const;
     int SpanPixel(int value) const;
 
     int selStart_ = 0;
     int selEnd_ = 0;
-    int userEventDepth_ = 0;
-    bool userMovePending_ = false;
 };
 
 } // namespace qvl
