@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# install.sh BUILD_DIR: installs the build into a fresh prefix and checks that the
+# program, its menu entry, icon and metadata land where desktops look for them.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/qvl-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+for f in bin/prjqvl share/applications/prjqvl.desktop \
+  share/icons/hicolor/scalable/apps/prjqvl.svg share/metainfo/org.prjqvl.PrjQVL.metainfo.xml; do
+  [ -f "$prefix/$f" ] || { echo "FAIL: $f was not installed" >&2; status=1; }
+done
+[ $status -eq 0 ] || exit 1
+[ -x "$prefix/bin/prjqvl" ] || { echo "FAIL: bin/prjqvl is not executable" >&2; exit 1; }
+QT_QPA_PLATFORM=offscreen "$prefix/bin/prjqvl" --version >/dev/null || { echo "FAIL: the installed program does not run" >&2; exit 1; }
+desktop-file-validate "$prefix/share/applications/prjqvl.desktop"
+echo "ok"

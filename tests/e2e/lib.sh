@@ -1,0 +1,66 @@
+# Shared by the end-to-end tests: runs the real program on the private display and
+# drives it as a user does, by clicking.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "${e2e_tmp:-}/program.log" ]; then
+    echo "--- program output" >&2
+    cat "$e2e_tmp/program.log" >&2
+  fi
+  exit 1
+}
+
+[ -n "${QVL_TEST_DISPLAY:-}" ] ||
+  fail "QVL_TEST_DISPLAY is not set: run the end-to-end tests from a shell that did 'source scripts/test-env'"
+export DISPLAY=$QVL_TEST_DISPLAY
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/qvl-e2e.XXXXXX")
+prog_pid=
+e2e_cleanup() {
+  if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then
+    kill "$prog_pid" 2>/dev/null || true
+    wait "$prog_pid" 2>/dev/null || true
+  fi
+  rm -rf "$e2e_tmp"
+}
+trap e2e_cleanup EXIT
+
+# The display server may still be starting when the first test runs.
+for _ in $(seq 1 50); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "cannot open the display $DISPLAY"
+
+# start_program BINARY COURSE_DIR: starts the program on a course and waits for its
+# study window; sets prog_pid and main_window.
+start_program() {
+  local bin=$1 dir=$2 found
+  [ -x "$bin" ] || fail "no program at $bin"
+  "$bin" "$dir" >"$e2e_tmp/program.log" 2>&1 &
+  prog_pid=$!
+  # The caption gains a note when no sound server answers, so match its start only.
+  found=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$prog_pid" \
+    --name '^Quorvel English Learning') || fail "the study window did not show within 20 s"
+  main_window=${found%%$'\n'*}
+}
+
+# click_exit: clicks "Exit", which sits 48 px into the 93-px panel at the right end of
+# the 30-px bottom strip, 33 px wide.
+click_exit() {
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  xdotool mousemove --window "$main_window" $((WIDTH - 93 + 48 + 16)) $((HEIGHT - 30 + 7 + 8)) click 1
+}
+
+# expect_clean_exit: the program must end by itself, with status 0.
+expect_clean_exit() {
+  local rc=0
+  timeout 10 tail --pid="$prog_pid" -f /dev/null || fail "the program still runs 10 s after Exit"
+  wait "$prog_pid" || rc=$?
+  prog_pid=
+  [ "$rc" -eq 0 ] || fail "the program exited with status $rc"
+}
