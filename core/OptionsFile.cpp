@@ -93,15 +93,22 @@ std::string OptionsFile::Path() const { return ResolvePath(courseDir_, OptionsFi
 
 OptionsLoadReport OptionsFile::Load(LessonTable& table)
 {
-    OptionsLoadReport report;
     std::string bytes;
     try {
         bytes = ReadFileBytes(Path());
     } catch (const Error&) {
-        return report;
+        return {};
     }
-    const std::size_t eof = bytes.find(EndOfFileByte);
-    const std::string_view content = std::string_view(bytes).substr(0, eof);
+    OptionsLoadReport report = Parse(bytes, table);
+    if (!report.Ok())
+        backupPending_ = true;
+    return report;
+}
+
+OptionsLoadReport OptionsFile::Parse(std::string_view bytes, LessonTable& table)
+{
+    OptionsLoadReport report;
+    const std::string_view content = bytes.substr(0, bytes.find(EndOfFileByte));
 
     std::size_t pos = 0;
     int lineNumber = 0;
@@ -119,8 +126,6 @@ OptionsLoadReport OptionsFile::Load(LessonTable& table)
         else
             report.BadLines.push_back(BadOptionsLine{lineNumber, std::move(message)});
     }
-    if (!report.Ok())
-        backupPending_ = true;
     return report;
 }
 

@@ -2,6 +2,7 @@
 #include "LessonTable.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvl {
@@ -39,6 +40,8 @@ public:
 
     // The bytes Save writes for a table.
     static std::string Serialize(const LessonTable& table);
+    // What Load does with the file's bytes.
+    static OptionsLoadReport Parse(std::string_view bytes, LessonTable& table);
 
 private:
     std::string courseDir_;
