@@ -137,11 +137,14 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
-    attr.prebuf = uint32_t(-1);
+    // After a flush the server asks again only for part of what it dropped: with the
+    // default prebuffer (most of the target) the stream could wait for data it never
+    // asks for. One request is always enough to start.
     attr.minreq = uint32_t(pa_usec_to_bytes(RequestUs, &spec));
+    attr.prebuf = attr.minreq;
     attr.fragsize = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
-                                         | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+                                         | PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC | PA_STREAM_START_CORKED);
     pa_stream* stream = stream_;
     const bool settled = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) == 0
                          && WaitLocked(
@@ -227,8 +230,9 @@ void PulseSink::Restart(const std::function<void()>& reposition)
 void PulseSink::SetPaused(bool paused)
 {
     MainloopLock lock(loop_);
-    if (stream_)
-        Unref(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
+    if (!stream_)
+        return;
+    Unref(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
 }
 
 int64_t PulseSink::HeardFrames() const
@@ -248,8 +252,22 @@ int64_t PulseSink::HeardFrames() const
         anchorUs_ = writeUs > writtenUs ? writeUs - writtenUs : 0;
         anchored_ = true;
     }
+    // While the server holds the stream back (prebuffering, or a sink still playing what
+    // it mixed before the stream came) the interpolated clock runs on regardless; what
+    // the server last reported is the truth then. The clock may go back when the server
+    // corrects it, so a stall does not leave it stuck ahead.
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     pa_usec_t now = 0;
-    if (pa_stream_get_time(stream_, &now) < 0 || now <= anchorUs_)
+    if (!timing || pa_stream_get_time(stream_, &now) < 0)
+        return 0;
+    // A stream that ran dry has been heard to its end.
+    if (!timing->playing) {
+        const pa_usec_t readUs = pa_bytes_to_usec(uint64_t(std::max<int64_t>(timing->read_index, 0)),
+                                                  pa_stream_get_sample_spec(stream_));
+        const bool drained = timing->read_index >= timing->write_index;
+        now = drained ? readUs : std::min<pa_usec_t>(now, readUs > timing->sink_usec ? readUs - timing->sink_usec : 0);
+    }
+    if (now <= anchorUs_)
         return 0;
     const int64_t heard = int64_t((now - anchorUs_) * uint64_t(format_.Rate) / 1000000);
     return std::min(heard, written_);
