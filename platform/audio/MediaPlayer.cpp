@@ -57,7 +57,9 @@ struct MediaPlayer::Impl final : AudioSource {
         if (Ended())
             return LengthMs;
         const int64_t heard = std::min(Sink->HeardFrames(), Delivered.load());
-        const int64_t ms = int64_t(AnchorMs) + heard * 1000 / Format.Rate;
+        // Nearest, not truncated: a clock that moved n ms moved floor(n * rate / 1000)
+        // frames, which must read as n ms again.
+        const int64_t ms = int64_t(AnchorMs) + (heard * 1000 + Format.Rate / 2) / Format.Rate;
         return int32_t(std::min<int64_t>(ms, LengthMs));
     }
 
