@@ -20,8 +20,8 @@ bool QuestionBox::Ask(const QString& question) {
     if (Presenter()) {
         return Presenter()(question);
     }
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("PrjQVL"),
-                                 question, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("PrjQVL"), question,
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -75,10 +75,9 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
     ConnectHandlers();
     UpdateCaption();
     const QScreen* screen = this->screen();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                    QSize(WindowWidth, WindowHeight),
-                                    screen != nullptr ? screen->availableGeometry()
-                                                      : QRect(0, 0, WindowWidth, WindowHeight)));
+    setGeometry(QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, QSize(WindowWidth, WindowHeight),
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, WindowWidth, WindowHeight)));
     Timer1->start();
 }
 
@@ -320,8 +319,7 @@ void TFormMain::FormShow() {
 
 int TFormMain::BookIndex() const {
     // A typed text selects the entry it spells; any other text selects none.
-    return ComboBox1->findText(ComboBox1->currentText(),
-                               Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void TFormMain::ComboBox1Change() {

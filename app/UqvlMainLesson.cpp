@@ -25,8 +25,12 @@ namespace {
 
 // Marks come from the options file unchecked; their arithmetic wraps at 32 bits like
 // every other time value instead of overflowing.
-int32_t Add32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); }
-int32_t Sub32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} - b); }
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(int64_t{a} + b);
+}
+int32_t Sub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(int64_t{a} - b);
+}
 
 // Loads a lesson text when the file is there; a missing text is no error.
 bool LoadIfPresent(TextPane& pane, const std::string& courseDir, const std::string& dataPath) {
@@ -92,14 +96,12 @@ void TFormMain::ListBox1Click() {
 
     State.LessonCaption = LessonCaptionOf(State.CurBook, slot);
     State.EnglishPath = EnglishPathOf(State.CurBook, slot);
-    if (LoadIfPresent(*Memo1, State.CourseDir, State.EnglishPath.Str()) &&
-        CheckAMET->isChecked()) {
+    if (LoadIfPresent(*Memo1, State.CourseDir, State.EnglishPath.Str()) && CheckAMET->isChecked()) {
         ReflowEnglish();
     }
     SyncTitle();
     State.ChinesePath = ChinesePathOf(State.CurBook, slot);
-    if (LoadIfPresent(*Memo2, State.CourseDir, State.ChinesePath.Str()) &&
-        CheckAMET->isChecked()) {
+    if (LoadIfPresent(*Memo2, State.CourseDir, State.ChinesePath.Str()) && CheckAMET->isChecked()) {
         ReflowChinese();
     }
     FormSet->Label2->setText(DecodeAuto(State.LessonCaption.Str()));

@@ -68,8 +68,8 @@ IntegerField* PlacedField(QWidget* parent, const char* name, int left, int top, 
     return field;
 }
 
-QGroupBox* PlacedGroup(QWidget* parent, const char* name, const QString& caption, int left,
-                       int top, int width, int height) {
+QGroupBox* PlacedGroup(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                       int width, int height) {
     auto* group = Named(new QGroupBox(caption, parent), name);
     group->setGeometry(left, top, width, height);
     return group;
@@ -77,8 +77,7 @@ QGroupBox* PlacedGroup(QWidget* parent, const char* name, const QString& caption
 
 } // namespace
 
-TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain,
-                   QWidget* parent)
+TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -116,8 +115,8 @@ void TFormSet::BuildLayout() {
     TrackBar1->setPageStep(500);
 
     GroupBox2 = PlacedGroup(this, "GroupBox2", QStringLiteral("Start"), 8, 80, 193, 105);
-    BitBtn1 = PlacedButton(GroupBox2, "BitBtn1", QStringLiteral("<<       1 second"), 8, 24, 89,
-                           17, -1000);
+    BitBtn1 = PlacedButton(GroupBox2, "BitBtn1", QStringLiteral("<<       1 second"), 8, 24, 89, 17,
+                           -1000);
     BitBtn2 = PlacedButton(GroupBox2, "BitBtn2", QStringLiteral("1 second       >>"), 96, 24, 89,
                            17, 1000);
     BitBtn3 = PlacedButton(GroupBox2, "BitBtn3", QStringLiteral("At"), 8, 48, 25, 17);
@@ -150,8 +149,8 @@ void TFormSet::BuildLayout() {
     Button8 = PlacedButton(GroupBox4, "Button8", QStringLiteral("PrjQVL.ini"), 8, 16, 65, 17);
 
     GroupBox3 = PlacedGroup(this, "GroupBox3", QStringLiteral("End"), 448, 80, 193, 105);
-    BitBtn7 = PlacedButton(GroupBox3, "BitBtn7", QStringLiteral("<<       1 second"), 8, 24, 89,
-                           17, -1000);
+    BitBtn7 = PlacedButton(GroupBox3, "BitBtn7", QStringLiteral("<<       1 second"), 8, 24, 89, 17,
+                           -1000);
     BitBtn8 = PlacedButton(GroupBox3, "BitBtn8", QStringLiteral("1 second       >>"), 96, 24, 89,
                            17, 1000);
     BitBtn9 = PlacedButton(GroupBox3, "BitBtn9", QStringLiteral("Thr"), 8, 48, 25, 17);
@@ -167,10 +166,10 @@ void TFormSet::BuildLayout() {
     Label6 = PlacedLabel(GroupBox3, "Label6", QStringLiteral("s"), 96, 80);
 
     const std::vector<QWidget*> tabOrder{
-        Button1, Button2, CheckBox1, ComboBox1, TrackBar1,
-        BitBtn1, BitBtn2, BitBtn3,   BitBtn5,   BitBtn6,   SpinEdit1, SpinEdit2, SpinEdit3, BitBtn10,
-        BitBtn7, BitBtn8, BitBtn9,   BitBtn11,  BitBtn12,  Button9,   SpinEdit4, SpinEdit5, SpinEdit6,
-        BitBtn13, Button3, Button4,  Button5,   Button6,   Button7,   Button8,   BitBtn4};
+        Button1, Button2,  CheckBox1, ComboBox1, TrackBar1, BitBtn1,   BitBtn2,   BitBtn3,
+        BitBtn5, BitBtn6,  SpinEdit1, SpinEdit2, SpinEdit3, BitBtn10,  BitBtn7,   BitBtn8,
+        BitBtn9, BitBtn11, BitBtn12,  Button9,   SpinEdit4, SpinEdit5, SpinEdit6, BitBtn13,
+        Button3, Button4,  Button5,   Button6,   Button7,   Button8,   BitBtn4};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -181,8 +180,9 @@ void TFormSet::ConnectHandlers() {
         return [this, method] { Guarded([this, method] { (this->*method)(); }); };
     };
     const auto nudge = [this](void (TFormSet::*method)(QPushButton*), QPushButton* button) {
-        connect(button, &QPushButton::clicked, this,
-                [this, method, button] { Guarded([this, method, button] { (this->*method)(button); }); });
+        connect(button, &QPushButton::clicked, this, [this, method, button] {
+            Guarded([this, method, button] { (this->*method)(button); });
+        });
     };
 
     // A pick from the list and every edit of the text by the user; never a program change.

@@ -26,7 +26,7 @@ class MediaPlayer;
 // and shows the study window, which reads the options file and selects the first lesson
 // of the second book). Timer1 is stopped: ticks run only through Tick() and RunFor().
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -68,8 +68,8 @@ protected:
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormSet> FormSet;
 
-    QStringList Boxes;          // error boxes, in order
-    QStringList Questions;      // questions asked, in order
+    QStringList Boxes;           // error boxes, in order
+    QStringList Questions;       // questions asked, in order
     bool QuestionAnswer = false; // what the "user" answers them
 };
 

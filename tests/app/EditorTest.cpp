@@ -65,7 +65,7 @@ TEST_F(EditorTest, TheSliderSeeksUnlessTheSupervisorIsMovingIt) {
 }
 
 TEST_F(EditorTest, OpeningAShorterFilePullsTheSliderBackAndPlaysFromThere) {
-    ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-22k-mono.mp3", "long.mp3"));  // 4 s
+    ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-22k-mono.mp3", "long.mp3"));    // 4 s
     ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-48k-stereo.mp3", "short.mp3")); // 2 s
     ASSERT_NO_FATAL_FAILURE(CreateWindows());
     FormSet->SetVoiceFileText("long.mp3");

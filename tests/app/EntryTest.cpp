@@ -31,7 +31,8 @@ ProgramRun RunProgram(const QStringList& args, bool withDisplay) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(Program, args);
-    EXPECT_TRUE(process.waitForFinished(20000)) << "still running: " << args.join(u' ').toStdString();
+    EXPECT_TRUE(process.waitForFinished(20000))
+        << "still running: " << args.join(u' ').toStdString();
     ProgramRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -59,7 +60,8 @@ TEST(EntryTest, AMissingCourseDirectoryIsAClearErrorWithExitCodeTwo) {
 
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(missing)) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("No such file or directory"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("No such file or directory")))
+        << run.err.toStdString();
 }
 
 TEST(EntryTest, MoreThanOneArgumentIsAUsageError) {

@@ -91,8 +91,8 @@ TEST_F(LessonTest, ALessonWithoutVoiceFileLeavesThePreviousOnePlaying) {
 
 TEST_F(LessonTest, ANegativeDurationKeepsTheMainSlidersRange) {
     ASSERT_NO_FATAL_FAILURE(CopyVoice(Voice));
-    WriteOptions({std::string("1,0,") + Voice + ",0,1500,",
-                  std::string("1,1,") + Voice + ",2000,1000,"});
+    WriteOptions(
+        {std::string("1,0,") + Voice + ",0,1500,", std::string("1,1,") + Voice + ",2000,1000,"});
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(FormMain->TrackBar1->Max(), 30);
 
@@ -156,8 +156,7 @@ TEST_P(ReflowOnLoadTest, AmtReflowsBothTextsRightAfterTheyAreLoaded) {
                   ReflowEnglishLines({"Unit heading", "The train left the", "station at noon."}));
         EXPECT_EQ(FormMain->Memo1->Text(),
                   "Unit heading\r\nThe train left the station at noon.\r\n");
-        EXPECT_EQ(FormMain->Memo2->Text(),
-                  GbkLessonOne + "\r\n" + GbkNewFriend + GbkLessonOne);
+        EXPECT_EQ(FormMain->Memo2->Text(), GbkLessonOne + "\r\n" + GbkNewFriend + GbkLessonOne);
     } else {
         EXPECT_EQ(FormMain->Memo1->Text(), english);
         EXPECT_EQ(FormMain->Memo2->Text(), chinese);
@@ -308,13 +307,12 @@ const std::string LongLine(50, 'x');
 INSTANTIATE_TEST_SUITE_P(
     FirstLines, TitleTest,
     ::testing::Values(
-        TitleCase{"LeadingSpaces", true, "   Heading  \r\nBody.\r\n", "", "Heading  ", true,
-                  false},
+        TitleCase{"LeadingSpaces", true, "   Heading  \r\nBody.\r\n", "", "Heading  ", true, false},
         TitleCase{"Unchanged", true, "Heading\r\nBody.\r\n", "Heading", "Heading", false, false},
         TitleCase{"NoEnglishText", false, "", "Old", "", true, false},
         TitleCase{"EmptyText", true, "", "Old", "", true, false},
-        TitleCase{"LongerThanTheTitle", true, LongLine + "\r\n", "", std::string(47, 'x'),
-                  true, true}),
+        TitleCase{"LongerThanTheTitle", true, LongLine + "\r\n", "", std::string(47, 'x'), true,
+                  true}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 TEST_F(LessonTest, UserClicksAndKeysSelectLessons) {
@@ -350,8 +348,7 @@ void PrintTo(const EditorStepCase& c, std::ostream* os) {
     *os << (c.nextLesson ? "Next Lesson" : "Forward") << " with start mark " << c.markStart;
 }
 
-class EditorStepTest : public AppFixture,
-                       public ::testing::WithParamInterface<EditorStepCase> {};
+class EditorStepTest : public AppFixture, public ::testing::WithParamInterface<EditorStepCase> {};
 
 // At the ends of the list the editor's lesson buttons change no lesson, but still put
 // playback at the start mark when there is one.
@@ -359,8 +356,8 @@ TEST_P(EditorStepTest, EditorLessonButtonsAtTheEndsOfTheList) {
     const EditorStepCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(CopyVoice(Voice));
     const int slot = c.nextLesson ? 95 : 0;
-    WriteOptions({"1," + std::to_string(slot) + "," + Voice + "," + std::to_string(c.markStart) +
-                  ",2900,"});
+    WriteOptions(
+        {"1," + std::to_string(slot) + "," + Voice + "," + std::to_string(c.markStart) + ",2900,"});
     ASSERT_NO_FATAL_FAILURE(Start());
     if (slot != 0) {
         ASSERT_NO_FATAL_FAILURE(UserSelectLesson(slot));

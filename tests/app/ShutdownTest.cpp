@@ -22,7 +22,7 @@ const std::string LfOptions = std::string("1,0,") + Voice + ",100,900,Lesson one
 const std::string WrittenOptions = std::string("1,0,") + Voice + ",100,900,Lesson one\r\n";
 
 class ShutdownTest : public AppFixture {
-protected:
+  protected:
     void StartWithOneLesson() {
         ASSERT_NO_FATAL_FAILURE(CopyVoice(Voice));
         WriteFile("prjqvl.ini", LfOptions);
@@ -32,8 +32,8 @@ protected:
     }
 
     static void MakeReadOnly(const std::string& path) {
-        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write |
-                                  fs::perms::others_write,
+        fs::permissions(path,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
 };

@@ -64,8 +64,8 @@ TEST_F(StartupTest, GoodOptionsFileFillsTheTableAndOpensTheFirstLessonsVoice) {
 }
 
 TEST_F(StartupTest, BadLinesAreListedInOneBoxAndTheBookIsStillApplied) {
-    WriteOptions({"1,0,a.mp3,0,100,One", "1,1,b.mp3,x,100,Two", "1,3,d.mp3,0,300,Four",
-                  "1,4,e.mp3"});
+    WriteOptions(
+        {"1,0,a.mp3,0,100,One", "1,1,b.mp3,x,100,Two", "1,3,d.mp3,0,300,Four", "1,4,e.mp3"});
     ASSERT_NO_FATAL_FAILURE(Start());
 
     ASSERT_EQ(Boxes.size(), 2) << Boxes.join(u'\n').toStdString();
@@ -211,7 +211,7 @@ TEST_F(StartupTest, EditorListsTheVoiceFilesSortedWithAnEmptyChooser) {
 
 // A sink nobody hears, as when no sound server answers.
 class UnheardSink : public ManualClockSink {
-public:
+  public:
     bool IsSilent() const override { return true; }
 };
 
@@ -227,7 +227,8 @@ TEST_F(StartupTest, CaptionSaysWhenThereIsNoSoundOutput) {
     FormMain->show();
 
     ASSERT_TRUE(Player->IsOpen());
-    EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Quorvel English Learning (no sound output)"));
+    EXPECT_EQ(FormMain->windowTitle(),
+              QStringLiteral("Quorvel English Learning (no sound output)"));
 }
 
 } // namespace
