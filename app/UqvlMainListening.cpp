@@ -18,13 +18,21 @@ namespace {
 
 // Times are signed 32-bit values that wrap like the rest of the program's arithmetic,
 // so extreme marks read from the options file never overflow into undefined behaviour.
-int32_t Add32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); }
-int32_t Sub32(int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} - b); }
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(int64_t{a} + b);
+}
+int32_t Sub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(int64_t{a} - b);
+}
 
-QString TimeText(int32_t t) { return QString::fromLatin1(FormatTime(t)); }
+QString TimeText(int32_t t) {
+    return QString::fromLatin1(FormatTime(t));
+}
 
 // A loop is on exactly while its shown span is not empty.
-bool LoopActive(const PositionSlider& slider) { return slider.SelStart() < slider.SelEnd(); }
+bool LoopActive(const PositionSlider& slider) {
+    return slider.SelStart() < slider.SelEnd();
+}
 
 } // namespace
 
@@ -78,7 +86,7 @@ void TFormMain::Button3Click() {
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
     BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
-                                                    : QStringLiteral("Select"));
+                                                   : QStringLiteral("Select"));
 }
 
 void TFormMain::Button4Click() {
@@ -86,7 +94,7 @@ void TFormMain::Button4Click() {
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
     BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
-                                                    : QStringLiteral("Select"));
+                                                   : QStringLiteral("Select"));
 }
 
 void TFormMain::BitBtn1Click() {

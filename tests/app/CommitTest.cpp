@@ -25,7 +25,7 @@ constexpr const char* VoiceFixture = "cbr-44k-mono.mp3";
 const std::string FirstLessonLine = "1,0,voice.mp3,1000,2500,";
 
 class CommitTest : public AppFixture {
-protected:
+  protected:
     // The second book's first lesson, with its voice file and marks, selected.
     void StartWithLesson(const std::vector<std::string>& extraLines = {}) {
         ASSERT_NO_FATAL_FAILURE(CopyVoice(VoiceFixture, "voice.mp3"));
@@ -107,7 +107,9 @@ struct NameCase {
     std::string Stored;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class OkNameTest : public CommitTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -215,7 +217,9 @@ struct MissingFolderCase {
     const char* File;
 };
 
-void PrintTo(const MissingFolderCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const MissingFolderCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MissingFolderTest : public CommitTest,
                           public ::testing::WithParamInterface<MissingFolderCase> {};
@@ -239,10 +243,9 @@ TEST_P(MissingFolderTest, ReportsAndLeavesTheTableAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     SaveText, MissingFolderTest,
-    ::testing::Values(MissingFolderCase{"English", &TFormSet::Button1, &TFormMain::Memo1,
-                                        "qvl2/english/01.txt"},
-                      MissingFolderCase{"Chinese", &TFormSet::Button2, &TFormMain::Memo2,
-                                        "qvl2/chinese/01.txt"}),
+    ::testing::Values(
+        MissingFolderCase{"English", &TFormSet::Button1, &TFormMain::Memo1, "qvl2/english/01.txt"},
+        MissingFolderCase{"Chinese", &TFormSet::Button2, &TFormMain::Memo2, "qvl2/chinese/01.txt"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CommitTest, OptionsButtonReportsAReadOnlyFileAndWritesOnceWritable) {

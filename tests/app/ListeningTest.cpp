@@ -32,10 +32,12 @@ constexpr int32_t FirstEnd = 3000;
 constexpr int32_t SecondStart = 3000;
 constexpr int32_t SecondEnd = 4500;
 
-QString TimeText(int32_t t) { return QString::fromLatin1(FormatTime(t)); }
+QString TimeText(int32_t t) {
+    return QString::fromLatin1(FormatTime(t));
+}
 
 class ListeningTest : public AppFixture {
-protected:
+  protected:
     void WriteJoinedVoice(std::string_view name) {
         ASSERT_TRUE(std::filesystem::is_regular_file(DataPath(VoiceFixture)))
             << "missing fixture " << VoiceFixture;
@@ -98,7 +100,9 @@ struct LessonEndCase {
     int32_t ExpectedPosition;
 };
 
-void PrintTo(const LessonEndCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const LessonEndCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class LessonEndTest : public ListeningTest, public ::testing::WithParamInterface<LessonEndCase> {};
 
@@ -152,7 +156,8 @@ TEST_F(ListeningTest, ZeroEndMarkLetsPlaybackRunOn) {
     ASSERT_NO_FATAL_FAILURE(StartWithLessons({"1,2,voice.mp3,500,0,"}));
     const int previousMax = MainSlider().Max();
     ASSERT_NO_FATAL_FAILURE(UserSelectLesson(2));
-    ASSERT_EQ(MainSlider().Max(), previousMax) << "a negative lesson length keeps the slider's range";
+    ASSERT_EQ(MainSlider().Max(), previousMax)
+        << "a negative lesson length keeps the slider's range";
 
     RunFor(1000);
     EXPECT_EQ(MainSlider().Position(), 20);
@@ -178,7 +183,9 @@ struct LoopCase {
     int32_t ExpectedPosition;
 };
 
-void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class LoopTest : public ListeningTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -223,14 +230,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"SameStepIsInactive", 1510, 1540, false, false, "Clear", false, 2600, 0, 2600},
         LoopCase{"WholeLessonPastEndJumpsBack", 0, 0, false, true, "Clear", false, 3010, 0,
                  FirstStart},
-        LoopCase{"WholeLessonAtEndGoesOn", 0, 0, false, true, "Clear", false, 3000, 1,
+        LoopCase{"WholeLessonAtEndGoesOn", 0, 0, false, true, "Clear", false, 3000, 1, SecondStart},
+        LoopCase{"BBeyondEndRepeatsFromStartMark", 1500, 3500, false, false, "Clear", true, 3100, 0,
+                 FirstStart},
+        LoopCase{"ABeyondEndRepeatsOnTheSameTick", 3500, 3800, false, false, "Clear", true, 3900, 0,
+                 FirstStart},
+        LoopCase{"ABeyondEndGoesOnOnTheSameTick", 3500, 3800, false, false, "Clear", false, 3900, 1,
                  SecondStart},
-        LoopCase{"BBeyondEndRepeatsFromStartMark", 1500, 3500, false, false, "Clear", true, 3100,
-                 0, FirstStart},
-        LoopCase{"ABeyondEndRepeatsOnTheSameTick", 3500, 3800, false, false, "Clear", true, 3900,
-                 0, FirstStart},
-        LoopCase{"ABeyondEndGoesOnOnTheSameTick", 3500, 3800, false, false, "Clear", false, 3900,
-                 1, SecondStart},
         LoopCase{"OnlyStartLoopsToTheLessonEnd", 2000, 0, false, false, "Clear", false, 3010, 0,
                  2000},
         LoopCase{"OnlyEndLoopsFromTheLessonStart", 0, 2000, false, false, "Clear", false, 2010, 0,

@@ -32,7 +32,7 @@ constexpr int32_t FirstStart = 1000;
 constexpr int32_t FirstEnd = 3000;
 
 class MarksTest : public AppFixture {
-protected:
+  protected:
     void WriteJoinedVoice(std::string_view name, int copies) {
         ASSERT_TRUE(std::filesystem::is_regular_file(DataPath(VoiceFixture)))
             << "missing fixture " << VoiceFixture;
@@ -80,8 +80,8 @@ protected:
     }
     static void TypeTime(const std::vector<IntegerField*>& fields, int32_t t) {
         const TimeFields f = SplitTime(t);
-        Type(fields, {QString::number(f.Minutes), QString::number(f.Seconds),
-                      QString::number(f.Millis)});
+        Type(fields,
+             {QString::number(f.Minutes), QString::number(f.Seconds), QString::number(f.Millis)});
     }
     static std::vector<QString> Texts(const std::vector<IntegerField*>& fields) {
         std::vector<QString> texts;
@@ -112,7 +112,9 @@ struct NudgeCase {
     bool AfterFromEnd;
 };
 
-void PrintTo(const NudgeCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const NudgeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class NudgeTest : public MarksTest, public ::testing::WithParamInterface<NudgeCase> {};
 
@@ -193,11 +195,13 @@ struct TypedCase {
     bool SetsEnd; // which mark and fields the button writes
     int32_t Mark;
     std::vector<QString> Written;
-    std::optional<int> Selection;     // none: the selection stays
-    std::optional<int32_t> Heard;     // none: beyond the voice file
+    std::optional<int> Selection; // none: the selection stays
+    std::optional<int32_t> Heard; // none: beyond the voice file
 };
 
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class TypedFieldsTest : public MarksTest, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -220,32 +224,93 @@ TEST_P(TypedFieldsTest, TakesTheGroupValueAsTyped) {
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString S(const char* text) {
+    return QString::fromLatin1(text);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, TypedFieldsTest,
-    ::testing::Values(
-        TypedCase{"AtEndNormalizesTheFields", &TFormSet::Button9, true, {S("1"), S("75"), S("0")},
-                  true, 135000, {S("2"), S("15"), S("0")}, 2700, std::nullopt},
-        TypedCase{"AtEndKeepsNegativeParts", &TFormSet::Button9, true, {S("0"), S("-1"), S("-500")},
-                  true, -1500, {S("0"), S("-1"), S("-500")}, -30, 0},
-        TypedCase{"AtEndPreviewBelowTwoSecondsStartsAtZero", &TFormSet::Button9, true,
-                  {S("0"), S("1"), S("500")}, true, 1500, {S("0"), S("1"), S("500")}, 30, 0},
-        TypedCase{"TextThatIsNoNumberCountsAsZero", &TFormSet::Button9, true,
-                  {S("x"), S("3"), S("1.5")}, true, 3000, {S("0"), S("3"), S("0")}, 60, 1000},
-        TypedCase{"ThrCopiesTheEndIntoTheStart", &TFormSet::BitBtn9, true,
-                  {S("0"), S("2"), S("345")}, false, 2345, {S("0"), S("2"), S("345")}, 46, 2345},
-        TypedCase{"ThrKeepsNegativeParts", &TFormSet::BitBtn9, true, {S("0"), S("-1"), S("-500")},
-                  false, -1500, {S("0"), S("-1"), S("-500")}, -30, 0},
-        TypedCase{"IntStartRoundsDownToAStep", &TFormSet::BitBtn10, false,
-                  {S("0"), S("1"), S("234")}, false, 1200, {S("0"), S("1"), S("200")},
-                  std::nullopt, 1200},
-        TypedCase{"IntEndRoundsDownToAStep", &TFormSet::BitBtn13, true, {S("0"), S("3"), S("777")},
-                  true, 3750, {S("0"), S("3"), S("750")}, std::nullopt, 1750},
-        TypedCase{"IntEndRoundsNegativeTowardZero", &TFormSet::BitBtn13, true,
-                  {S("0"), S("0"), S("-75")}, true, -50, {S("0"), S("0"), S("-50")}, std::nullopt,
-                  0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Typed, TypedFieldsTest,
+                         ::testing::Values(TypedCase{"AtEndNormalizesTheFields",
+                                                     &TFormSet::Button9,
+                                                     true,
+                                                     {S("1"), S("75"), S("0")},
+                                                     true,
+                                                     135000,
+                                                     {S("2"), S("15"), S("0")},
+                                                     2700,
+                                                     std::nullopt},
+                                           TypedCase{"AtEndKeepsNegativeParts",
+                                                     &TFormSet::Button9,
+                                                     true,
+                                                     {S("0"), S("-1"), S("-500")},
+                                                     true,
+                                                     -1500,
+                                                     {S("0"), S("-1"), S("-500")},
+                                                     -30,
+                                                     0},
+                                           TypedCase{"AtEndPreviewBelowTwoSecondsStartsAtZero",
+                                                     &TFormSet::Button9,
+                                                     true,
+                                                     {S("0"), S("1"), S("500")},
+                                                     true,
+                                                     1500,
+                                                     {S("0"), S("1"), S("500")},
+                                                     30,
+                                                     0},
+                                           TypedCase{"TextThatIsNoNumberCountsAsZero",
+                                                     &TFormSet::Button9,
+                                                     true,
+                                                     {S("x"), S("3"), S("1.5")},
+                                                     true,
+                                                     3000,
+                                                     {S("0"), S("3"), S("0")},
+                                                     60,
+                                                     1000},
+                                           TypedCase{"ThrCopiesTheEndIntoTheStart",
+                                                     &TFormSet::BitBtn9,
+                                                     true,
+                                                     {S("0"), S("2"), S("345")},
+                                                     false,
+                                                     2345,
+                                                     {S("0"), S("2"), S("345")},
+                                                     46,
+                                                     2345},
+                                           TypedCase{"ThrKeepsNegativeParts",
+                                                     &TFormSet::BitBtn9,
+                                                     true,
+                                                     {S("0"), S("-1"), S("-500")},
+                                                     false,
+                                                     -1500,
+                                                     {S("0"), S("-1"), S("-500")},
+                                                     -30,
+                                                     0},
+                                           TypedCase{"IntStartRoundsDownToAStep",
+                                                     &TFormSet::BitBtn10,
+                                                     false,
+                                                     {S("0"), S("1"), S("234")},
+                                                     false,
+                                                     1200,
+                                                     {S("0"), S("1"), S("200")},
+                                                     std::nullopt,
+                                                     1200},
+                                           TypedCase{"IntEndRoundsDownToAStep",
+                                                     &TFormSet::BitBtn13,
+                                                     true,
+                                                     {S("0"), S("3"), S("777")},
+                                                     true,
+                                                     3750,
+                                                     {S("0"), S("3"), S("750")},
+                                                     std::nullopt,
+                                                     1750},
+                                           TypedCase{"IntEndRoundsNegativeTowardZero",
+                                                     &TFormSet::BitBtn13,
+                                                     true,
+                                                     {S("0"), S("0"), S("-75")},
+                                                     true,
+                                                     -50,
+                                                     {S("0"), S("0"), S("-50")},
+                                                     std::nullopt,
+                                                     0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MarksTest, AtStartPlaysOnlyThroughTheSlider) {
     ASSERT_NO_FATAL_FAILURE(StartWithLessons());
@@ -274,7 +339,9 @@ struct MarkFromPositionCase {
     bool Taken;
 };
 
-void PrintTo(const MarkFromPositionCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const MarkFromPositionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MarkFromPositionTest : public MarksTest,
                              public ::testing::WithParamInterface<MarkFromPositionCase> {};
