@@ -2,6 +2,7 @@
 
 #include "ErrorGuard.h"
 #include "MediaPlayer.h"
+#include "Placement.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
 #include "QuestionBox.h"
@@ -40,25 +41,6 @@ constexpr int EnglishPaneHeight = 346;
 constexpr int ChooserMargins = 16; // 8 px on either side
 
 const QString MainCaption = QStringLiteral("Quorvel English Learning");
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left,
-                          int top, int width, int height) {
-    auto* button = Named(new QPushButton(caption, parent), name);
-    button->setGeometry(left, top, width, height);
-    return button;
-}
-
-QCheckBox* PlacedCheckBox(QWidget* parent, const char* name, const QString& caption, int left,
-                          int top, int width, int height) {
-    auto* box = Named(new QCheckBox(caption, parent), name);
-    box->setGeometry(left, top, width, height);
-    return box;
-}
 
 QWidget* BorderlessPanel(const char* name) {
     return Named(new QWidget, name);

@@ -4,6 +4,7 @@
 #include "FileAccess.h"
 #include "IntegerField.h"
 #include "MediaPlayer.h"
+#include "Placement.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
 #include "TextCodec.h"
@@ -33,20 +34,6 @@ constexpr int ClientHeight = 190;
 constexpr int ScreenLeft = 187;
 constexpr int ScreenTop = 389;
 constexpr int LengthRightEdge = 640;
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* PlacedButton(QWidget* parent, const char* name, const QString& caption, int left,
-                          int top, int width, int height, int tag = 0) {
-    auto* button = Named(new QPushButton(caption, parent), name);
-    button->setGeometry(left, top, width, height);
-    // The nudge buttons share one handler and tell themselves apart by their step.
-    button->setProperty("Tag", tag);
-    return button;
-}
 
 // A label as wide as its text, or as the room it was given when width is set.
 QLabel* PlacedLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
@@ -142,8 +129,7 @@ void TFormSet::BuildLayout() {
     GroupBox1 = PlacedGroup(this, "GroupBox1", QStringLiteral("Save Text"), 208, 144, 145, 41);
     Button1 = PlacedButton(GroupBox1, "Button1", QStringLiteral("English"), 4, 16, 41, 17);
     Button2 = PlacedButton(GroupBox1, "Button2", QStringLiteral("Chinese"), 44, 16, 41, 17);
-    CheckBox1 = Named(new QCheckBox(QStringLiteral("Auto"), GroupBox1), "CheckBox1");
-    CheckBox1->setGeometry(92, 16, 48, 17);
+    CheckBox1 = PlacedCheckBox(GroupBox1, "CheckBox1", QStringLiteral("Auto"), 92, 16, 48, 17);
 
     GroupBox4 = PlacedGroup(this, "GroupBox4", QStringLiteral("Save Options"), 360, 144, 81, 41);
     Button8 = PlacedButton(GroupBox4, "Button8", QStringLiteral("PrjQVL.ini"), 8, 16, 65, 17);
