@@ -43,7 +43,8 @@ void ErrorBox::Show(const QString& message) noexcept {
         if (Presenter())
             Presenter()(text);
         else
-            QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("PrjQVL"), text, QMessageBox::Ok);
+            QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("PrjQVL"), text,
+                                  QMessageBox::Ok);
     } catch (...) {
         // Showing an error must not raise one: there is nobody left to tell.
     }

@@ -13,7 +13,7 @@ namespace qvl {
 // when it has none, an OK button. A box whose text is already open is not stacked again
 // (the box's own event loop lets the timer raise the same error meanwhile).
 class ErrorBox {
-public:
+  public:
     static void Show(const QString& message) noexcept;
     // The text of a raised error is bytes, shown as the text codec reads them.
     static void ShowRaised(const char* message) noexcept;

@@ -16,7 +16,7 @@ namespace qvl {
 
 IntegerField::IntegerField(QWidget* parent) : QAbstractSpinBox(parent) {
     lineEdit()->setText(QStringLiteral("0"));
-    // A refused paste or drop is as audible as a refused key.
+    // The validator refuses foreign characters, typed, pasted or dropped alike; say so.
     connect(lineEdit(), &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
 }
 
@@ -24,15 +24,22 @@ int32_t IntegerField::Value() const {
     return TryStrToInt(Text().toStdString()).value_or(0);
 }
 
-void IntegerField::SetValue(int32_t v) { SetText(QString::number(v)); }
+void IntegerField::SetValue(int32_t v) {
+    SetText(QString::number(v));
+}
 
-QString IntegerField::Text() const { return lineEdit()->text(); }
+QString IntegerField::Text() const {
+    return lineEdit()->text();
+}
 
-void IntegerField::SetText(const QString& text) { lineEdit()->setText(text); }
+void IntegerField::SetText(const QString& text) {
+    lineEdit()->setText(text);
+}
 
 void IntegerField::stepBy(int steps) {
-    const int64_t next = std::clamp<int64_t>(int64_t{Value()} + steps, std::numeric_limits<int32_t>::min(),
-                                             std::numeric_limits<int32_t>::max());
+    const int64_t next =
+        std::clamp<int64_t>(int64_t{Value()} + steps, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max());
     SetValue(static_cast<int32_t>(next));
     selectAll();
 }
@@ -44,11 +51,13 @@ QAbstractSpinBox::StepEnabled IntegerField::stepEnabled() const {
 }
 
 bool IntegerField::IsAllowedChar(QChar c) const {
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || locale().decimalPoint().contains(c);
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
+           locale().decimalPoint().contains(c);
 }
 
 QValidator::State IntegerField::validate(QString& input, int&) const {
-    const bool allAllowed = std::all_of(input.cbegin(), input.cend(), [this](QChar c) { return IsAllowedChar(c); });
+    const bool allAllowed =
+        std::all_of(input.cbegin(), input.cend(), [this](QChar c) { return IsAllowedChar(c); });
     return allAllowed ? QValidator::Acceptable : QValidator::Invalid;
 }
 

@@ -12,7 +12,7 @@ namespace qvl {
 // is refused whole. Reading converts the text with the options file's integer
 // conversion, 0 when it does not convert. Leaving the field leaves its text alone.
 class IntegerField : public QAbstractSpinBox {
-public:
+  public:
     explicit IntegerField(QWidget* parent = nullptr);
 
     int32_t Value() const;
@@ -24,11 +24,11 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     QSize sizeHint() const override;
 
-protected:
+  protected:
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     bool IsAllowedChar(QChar c) const;
 };
 

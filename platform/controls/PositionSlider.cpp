@@ -28,9 +28,13 @@ PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { UserMoved(); });
 }
 
-int PositionSlider::Min() const { return minimum(); }
+int PositionSlider::Min() const {
+    return minimum();
+}
 
-int PositionSlider::Max() const { return maximum(); }
+int PositionSlider::Max() const {
+    return maximum();
+}
 
 void PositionSlider::SetMax(int max) {
     if (max < minimum())
@@ -41,7 +45,9 @@ void PositionSlider::SetMax(int max) {
         Notify();
 }
 
-int PositionSlider::Position() const { return value(); }
+int PositionSlider::Position() const {
+    return value();
+}
 
 void PositionSlider::SetPosition(int position) {
     const int clamped = std::clamp(position, minimum(), maximum());
@@ -51,14 +57,18 @@ void PositionSlider::SetPosition(int position) {
     Notify();
 }
 
-int PositionSlider::SelStart() const { return selStart_; }
+int PositionSlider::SelStart() const {
+    return selStart_;
+}
 
 void PositionSlider::SetSelStart(int v) {
     selStart_ = v;
     update();
 }
 
-int PositionSlider::SelEnd() const { return selEnd_; }
+int PositionSlider::SelEnd() const {
+    return selEnd_;
+}
 
 void PositionSlider::SetSelEnd(int v) {
     selEnd_ = v;
@@ -78,8 +88,10 @@ void PositionSlider::UserMoved() {
 int PositionSlider::ValueAtPixel(int pixel) const {
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const int handleLength = handle.width();
     const int first = groove.x();
     const int last = groove.right() - handleLength + 1;
@@ -91,8 +103,10 @@ int PositionSlider::ValueAtPixel(int pixel) const {
 int PositionSlider::SpanPixel(int value) const {
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const int handleLength = handle.width();
     const int span = groove.width() - handleLength;
     const int clamped = std::clamp(value, minimum(), maximum());
@@ -104,8 +118,8 @@ void PositionSlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && maximum() > minimum()) {
         QStyleOptionSlider opt;
         initStyleOption(&opt);
-        const QStyle::SubControl hit =
-            style()->hitTestComplexControl(QStyle::CC_Slider, &opt, event->position().toPoint(), this);
+        const QStyle::SubControl hit = style()->hitTestComplexControl(
+            QStyle::CC_Slider, &opt, event->position().toPoint(), this);
         if (hit != QStyle::SC_SliderHandle)
             setSliderPosition(ValueAtPixel(event->position().toPoint().x()));
     }
@@ -113,7 +127,9 @@ void PositionSlider::mousePressEvent(QMouseEvent* event) {
     QSlider::mousePressEvent(event);
 }
 
-QColor PositionSlider::SpanColor() const { return palette().color(QPalette::Highlight).darker(150); }
+QColor PositionSlider::SpanColor() const {
+    return palette().color(QPalette::Highlight).darker(150);
+}
 
 void PositionSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -125,7 +141,8 @@ void PositionSlider::paintEvent(QPaintEvent*) {
     style()->drawComplexControl(QStyle::CC_Slider, &opt, &painter, this);
 
     if (selStart_ != 0 || selEnd_ != 0) {
-        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
         const int a = SpanPixel(selStart_);
         const int b = SpanPixel(selEnd_);
         const int left = std::min(a, b);

@@ -12,7 +12,7 @@ namespace qvl {
 // notify; they are painted as a highlighted span (none while both are 0).
 // A left click on the groove jumps the handle there and goes on as a drag.
 class PositionSlider : public QSlider {
-public:
+  public:
     explicit PositionSlider(QWidget* parent = nullptr);
 
     int Min() const;
@@ -31,11 +31,11 @@ public:
     // use the highlight itself.
     QColor SpanColor() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void UserMoved();
     void Notify();
     int ValueAtPixel(int pixel) const;

@@ -21,15 +21,21 @@ constexpr unsigned char LastTrail = 0xFE;
 constexpr int TrailCount = LastTrail - FirstTrail + 1;
 constexpr char16_t EscapeBase = 0xF780; // U+F780 + (byte - 0x80)
 
-bool IsLead(unsigned char b) { return b >= FirstLead && b <= LastLead; }
-bool IsTrail(unsigned char b) { return b >= FirstTrail && b <= LastTrail && b != 0x7F; }
-bool IsEscape(char16_t c) { return c >= EscapeBase && c < EscapeBase + 0x80; }
+bool IsLead(unsigned char b) {
+    return b >= FirstLead && b <= LastLead;
+}
+bool IsTrail(unsigned char b) {
+    return b >= FirstTrail && b <= LastTrail && b != 0x7F;
+}
+bool IsEscape(char16_t c) {
+    return c >= EscapeBase && c < EscapeBase + 0x80;
+}
 
 // Both directions of code page 936, asked of iconv once. Only pairs that decode to one
 // character that no earlier pair took are kept, so decoding and encoding again always
 // gives the bytes back; every other pair decodes byte by byte as escapes.
 class GbkTable {
-public:
+  public:
     GbkTable() : toUnicode_{}, fromUnicode_(0x10000, 0) {
         iconv_t cd = iconv_open("UTF-32LE", "CP936");
         if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -41,25 +47,30 @@ public:
                 if (!IsTrail(static_cast<unsigned char>(trail)))
                     continue;
                 const char32_t c = AskIconv(cd, static_cast<char>(lead), static_cast<char>(trail));
-                if (c < 0x80 || c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF) || IsEscape(static_cast<char16_t>(c)))
+                if (c < 0x80 || c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF) ||
+                    IsEscape(static_cast<char16_t>(c)))
                     continue;
                 if (fromUnicode_[c] != 0)
                     continue;
                 fromUnicode_[c] = static_cast<uint16_t>(lead << 8 | trail);
-                toUnicode_[Index(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))] =
-                    static_cast<char16_t>(c);
+                toUnicode_[Index(static_cast<unsigned char>(lead),
+                                 static_cast<unsigned char>(trail))] = static_cast<char16_t>(c);
             }
         }
         iconv_close(cd);
     }
 
     // 0 when the pair is not kept.
-    char16_t Decode(unsigned char lead, unsigned char trail) const { return toUnicode_[Index(lead, trail)]; }
+    char16_t Decode(unsigned char lead, unsigned char trail) const {
+        return toUnicode_[Index(lead, trail)];
+    }
     // 0 when the character has no pair.
     uint16_t Encode(char16_t c) const { return fromUnicode_[c]; }
 
-private:
-    static int Index(unsigned char lead, unsigned char trail) { return (lead - FirstLead) * TrailCount + (trail - FirstTrail); }
+  private:
+    static int Index(unsigned char lead, unsigned char trail) {
+        return (lead - FirstLead) * TrailCount + (trail - FirstTrail);
+    }
 
     static char32_t AskIconv(iconv_t cd, char lead, char trail) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -69,10 +80,11 @@ private:
         char* outPtr = reinterpret_cast<char*>(out);
         size_t inLeft = sizeof in;
         size_t outLeft = sizeof out;
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-            sizeof out - outLeft != 4)
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+            inLeft != 0 || sizeof out - outLeft != 4)
             return 0;
-        return char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 | char32_t{out[3]} << 24;
+        return char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 |
+               char32_t{out[3]} << 24;
     }
 
     std::array<char16_t, (LastLead - FirstLead + 1) * TrailCount> toUnicode_;
@@ -137,7 +149,8 @@ std::string EncodeGbk(const QString& text) {
 }
 
 // The initial BOM is kept as a character so that it is written back.
-constexpr auto Utf8Flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+constexpr auto Utf8Flags =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 } // namespace
 
@@ -152,7 +165,8 @@ TextEncoding DetectEncoding(std::string_view bytes) {
     if (IsAscii(bytes))
         return TextEncoding::Utf8;
     QStringDecoder decoder(QStringConverter::Utf8, Utf8Flags);
-    const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QString decoded =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return decoder.hasError() ? TextEncoding::Gbk : TextEncoding::Utf8;
 }
 
@@ -171,6 +185,8 @@ std::string EncodeText(const QString& text, TextEncoding encoding) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-QString DecodeAuto(std::string_view bytes) { return DecodeText(bytes, DetectEncoding(bytes)); }
+QString DecodeAuto(std::string_view bytes) {
+    return DecodeText(bytes, DetectEncoding(bytes));
+}
 
 } // namespace qvl

@@ -3,7 +3,6 @@
 #include "FileAccess.h"
 
 #include <QPlainTextDocumentLayout>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -93,7 +92,9 @@ QString TextPane::PlainText() const {
     return text;
 }
 
-std::string TextPane::Text() const { return EncodeText(PlainText(), encoding_); }
+std::string TextPane::Text() const {
+    return EncodeText(PlainText(), encoding_);
+}
 
 bool TextPane::Replace(const std::string& bytes, TextEncoding encoding) {
     QString decoded = DecodeText(bytes, encoding);
@@ -125,9 +126,13 @@ void TextPane::Clear() {
     encoding_ = TextEncoding::Gbk;
 }
 
-bool TextPane::Modified() const { return document()->isModified(); }
+bool TextPane::Modified() const {
+    return document()->isModified();
+}
 
-void TextPane::SetModified(bool modified) { document()->setModified(modified); }
+void TextPane::SetModified(bool modified) {
+    document()->setModified(modified);
+}
 
 void TextPane::LoadFromFile(const std::string& path) {
     const std::string bytes = ReadFileBytes(path);
@@ -135,8 +140,12 @@ void TextPane::LoadFromFile(const std::string& path) {
     document()->setModified(false);
 }
 
-void TextPane::SaveToFile(const std::string& path) const { ReplaceFileAtomically(path, Text()); }
+void TextPane::SaveToFile(const std::string& path) const {
+    ReplaceFileAtomically(path, Text());
+}
 
-TextEncoding TextPane::Encoding() const { return encoding_; }
+TextEncoding TextPane::Encoding() const {
+    return encoding_;
+}
 
 } // namespace qvl

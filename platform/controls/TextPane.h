@@ -13,7 +13,7 @@ namespace qvl {
 // Text that is all ASCII proves nothing, so it keeps GBK, the system's code page, for
 // what is typed later (and so does an empty pane).
 class TextPane : public QPlainTextEdit {
-public:
+  public:
     explicit TextPane(QWidget* parent = nullptr);
 
     // Displayed lines at the pane's width and font now; the empty last displayed line
@@ -40,7 +40,7 @@ public:
 
     TextEncoding Encoding() const;
 
-private:
+  private:
     QString PlainText() const;
     // Each displayed line in order, the empty last one left out.
     template <class F> void ForEachLine(F&& visit) const;

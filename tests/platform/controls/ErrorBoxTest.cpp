@@ -13,7 +13,7 @@ namespace qvl {
 namespace {
 
 class ErrorBoxTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ErrorBox::SetPresenter([this](const QString& text) { shown.push_back(text); });
     }
@@ -34,7 +34,8 @@ TEST(ErrorBoxText, FullStopAddedOnlyWhenMissing) {
         {"Really?", "Really?."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorBox::WithFullStop(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(ErrorBox::WithFullStop(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown))
+            << c.message;
 }
 
 TEST_F(ErrorBoxTest, GuardedTurnsARaisedErrorIntoOneBox) {
@@ -45,7 +46,9 @@ TEST_F(ErrorBoxTest, GuardedTurnsARaisedErrorIntoOneBox) {
     });
     EXPECT_FALSE(after);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], QStringLiteral("Cannot open file \"/c/qvl2/chinese/05.txt\". No such file or directory."));
+    EXPECT_EQ(
+        shown[0],
+        QStringLiteral("Cannot open file \"/c/qvl2/chinese/05.txt\". No such file or directory."));
 }
 
 TEST_F(ErrorBoxTest, GuardedShowsNothingWhenTheHandlerSucceeds) {

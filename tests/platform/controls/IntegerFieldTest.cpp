@@ -17,7 +17,7 @@ namespace qvl {
 namespace {
 
 class IntegerFieldTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
@@ -48,11 +48,8 @@ TEST_F(IntegerFieldTest, TypingKeepsOnlyDigitsSignsAndTheDecimalSeparator) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"C", "12a3", "123"},
-        {"C", "-4 5x+6", "-45+6"},
-        {"C", "1.5,7", "1.57"},
-        {"de_DE", "1.5,7", "15,7"},
-        {"C", "!@#$%^&*()=_ qwe/", ""},
+        {"C", "12a3", "123"},       {"C", "-4 5x+6", "-45+6"},      {"C", "1.5,7", "1.57"},
+        {"de_DE", "1.5,7", "15,7"}, {"C", "!@#$%^&*()=_ qwe/", ""},
     };
     for (const auto& c : cases) {
         field->setLocale(QLocale(QString::fromLatin1(c.locale)));
@@ -104,9 +101,18 @@ TEST_F(IntegerFieldTest, ValueOfTextsThatDoNotConvertIsZero) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"", 0},           {"+", 0},          {"-", 0},           {".", 0},
-        {"1.5", 0},        {"12-", 0},        {"2147483648", 0},  {"-2147483649", 0},
-        {"-5", -5},        {"+17", 17},       {"0075", 75},       {"2147483647", 2147483647},
+        {"", 0},
+        {"+", 0},
+        {"-", 0},
+        {".", 0},
+        {"1.5", 0},
+        {"12-", 0},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"-5", -5},
+        {"+17", 17},
+        {"0075", 75},
+        {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
     };
     for (const auto& c : cases) {
@@ -158,8 +164,10 @@ TEST_F(IntegerFieldTest, ArrowButtonsStep) {
     opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     opt.buttonSymbols = field->buttonSymbols();
     opt.frame = field->hasFrame();
-    const QRect up = field->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, field);
-    const QRect down = field->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxDown, field);
+    const QRect up =
+        field->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, field);
+    const QRect down =
+        field->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxDown, field);
     ASSERT_TRUE(up.isValid() && down.isValid());
 
     field->SetValue(2147483646);

@@ -43,8 +43,8 @@ TEST(PositionSlider, ProgramSetClampsAndNotifiesOnlyOnChange) {
         int position;
         std::vector<int> seen;
     } cases[] = {
-        {0, 5, 5, {5}},    {5, 5, 5, {}},      {0, 11, 10, {10}}, {10, 99, 10, {}},
-        {4, -3, 0, {0}},   {0, -3, 0, {}},     {3, 0, 0, {0}},
+        {0, 5, 5, {5}},  {5, 5, 5, {}},  {0, 11, 10, {10}}, {10, 99, 10, {}},
+        {4, -3, 0, {0}}, {0, -3, 0, {}}, {3, 0, 0, {0}},
     };
     for (const auto& c : cases) {
         PositionSlider slider;
@@ -64,8 +64,8 @@ TEST(PositionSlider, SetMaxClampsThePositionAndIgnoresValuesBelowMin) {
         int positionAfter;
         std::vector<int> seen;
     } cases[] = {
-        {8, 5, 5, 5, {5}},      {5, 5, 5, 5, {}},        {3, 100, 100, 3, {}},
-        {8, -1, 10, 8, {}},     {8, 0, 0, 0, {0}},       {0, 0, 0, 0, {}},
+        {8, 5, 5, 5, {5}},  {5, 5, 5, 5, {}},  {3, 100, 100, 3, {}},
+        {8, -1, 10, 8, {}}, {8, 0, 0, 0, {0}}, {0, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {
         PositionSlider slider;
@@ -143,7 +143,7 @@ TEST(PositionSlider, SelectionSpanIsPainted) {
 
 // User input, under Fusion and under the other style Qt always has.
 class PositionSliderInput : public testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         style.reset(QStyleFactory::create(QString::fromLatin1(GetParam())));
         ASSERT_TRUE(style);
@@ -163,15 +163,15 @@ protected:
     QPoint Middle() const { return {slider->width() / 2, slider->height() / 2}; }
 
     void Move(QPoint to) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), slider->mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), slider->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(slider.get(), &move);
     }
 
     void Wheel(int delta) {
         const QPointF at(Middle());
-        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(slider.get(), &wheel);
     }
 
@@ -181,7 +181,8 @@ protected:
 
 TEST_P(PositionSliderInput, ClickOnTheGrooveJumpsThere) {
     Listener listener(*slider);
-    QTest::mouseClick(slider.get(), Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    QTest::mouseClick(slider.get(), Qt::LeftButton, {},
+                      QPoint(slider->width() * 3 / 4, slider->height() / 2));
     // Not a page step from 0: the handle stands under the click.
     EXPECT_GT(slider->Position(), 65);
     EXPECT_LT(slider->Position(), 85);

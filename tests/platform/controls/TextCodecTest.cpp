@@ -26,7 +26,9 @@ std::string IconvToGbk(const std::string& utf8) {
     return out;
 }
 
-QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString FromUtf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 TEST(TextCodec, ChineseInBothEncodings) {
     const std::string gbk = "\xD6\xD0\xCE\xC4";
@@ -75,10 +77,13 @@ TEST_P(GbkEscapes, ShowAsPrivateUseAndComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, GbkEscapes,
-    testing::Values(EscapeCase{"Byte80", "\x80", u"\uF780"}, EscapeCase{"ByteFF", "\xFF", u"\uF7FF"},
+    testing::Values(EscapeCase{"Byte80", "\x80", u"\uF780"},
+                    EscapeCase{"ByteFF", "\xFF", u"\uF7FF"},
                     EscapeCase{"LoneLeadAtEnd", "a\xD6", u"a\uF7D6"},
                     EscapeCase{"LeadBeforeDel", "\xD6\x7F", u"\uF7D6\u007F"},
-                    EscapeCase{"LeadBeforeDigit", "\x81\x30", u"\uF781" u"0"},
+                    EscapeCase{"LeadBeforeDigit", "\x81\x30",
+                               u"\uF781"
+                               u"0"},
                     EscapeCase{"LeadBeforeLineBreak", "\xD6\r\n", u"\uF7D6\r\n"},
                     EscapeCase{"PairThenLoneLead", "\xD6\xD0\xCE", u"\u4E2D\uF7CE"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
@@ -90,7 +95,9 @@ TEST(TextCodec, TypedCharacterWithoutGbkBytesBecomesQuestionMark) {
 }
 
 TEST(TextCodec, Utf8KeepsByteOrderMarkAndAstralCharacters) {
-    const std::string bytes = "\xEF\xBB\xBF" "a\xF0\x9F\x98\x80\xC2\xA0" "b";
+    const std::string bytes = "\xEF\xBB\xBF"
+                              "a\xF0\x9F\x98\x80\xC2\xA0"
+                              "b";
     ASSERT_EQ(DetectEncoding(bytes), TextEncoding::Utf8);
     const QString decoded = DecodeText(bytes, TextEncoding::Utf8);
     EXPECT_EQ(decoded.size(), 6);
@@ -98,7 +105,8 @@ TEST(TextCodec, Utf8KeepsByteOrderMarkAndAstralCharacters) {
 }
 
 TEST(TextCodec, InvalidUtf8IsGbk) {
-    for (const std::string bytes : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8", "\xB8\xAD"})
+    for (const std::string bytes :
+         {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8", "\xB8\xAD"})
         EXPECT_EQ(DetectEncoding(bytes), TextEncoding::Gbk) << testing::PrintToString(bytes);
 }
 
@@ -138,7 +146,8 @@ TEST(TextCodec, RandomBytesComeBackWithTheirDetectedEncoding) {
         const std::string bytes = RandomBytes(random);
         const TextEncoding encoding = DetectEncoding(bytes);
         (encoding == TextEncoding::Utf8 ? utf8Seen : gbkSeen)++;
-        ASSERT_EQ(EncodeText(DecodeText(bytes, encoding), encoding), bytes) << testing::PrintToString(bytes);
+        ASSERT_EQ(EncodeText(DecodeText(bytes, encoding), encoding), bytes)
+            << testing::PrintToString(bytes);
         ASSERT_EQ(EncodeText(DecodeText(bytes, TextEncoding::Gbk), TextEncoding::Gbk), bytes)
             << testing::PrintToString(bytes);
     }

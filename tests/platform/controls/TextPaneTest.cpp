@@ -3,9 +3,8 @@
 #include "Error.h"
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QFontMetricsF>
-#include <QScrollBar>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,7 +26,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class TextPaneTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         pane = std::make_unique<TextPane>();
@@ -36,7 +35,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     }
 
-    std::string PathOf(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::string PathOf(const char* name) const {
+        return dir.filePath(QString::fromUtf8(name)).toStdString();
+    }
 
     std::string Write(const char* name, const std::string& bytes) const {
         const std::string path = PathOf(name);
@@ -109,29 +110,43 @@ TEST_F(TextPaneTest, LineByIndexIsEmptyPastTheEnd) {
 }
 
 TEST_F(TextPaneTest, DisplayedLinesFollowTheWidth) {
-    std::string paragraph = "Heading\r\n";
+    std::string paragraph;
     for (int i = 0; i < 40; ++i)
         paragraph += "word" + std::to_string(i) + " ";
     paragraph += "end.";
-    pane->SetText(paragraph);
+    // Far more text than the pane shows: lines out of sight count as they would show.
+    std::string text = "Heading";
+    for (int i = 0; i < 30; ++i)
+        text += "\r\n" + paragraph;
+    pane->SetText(text);
 
     const Lines wide = pane->Lines();
     pane->resize(220, 300);
     const Lines narrow = pane->Lines();
     EXPECT_GT(narrow.size(), wide.size());
-    EXPECT_GE(wide.size(), 3u); // even the wide pane wraps the long line
+    EXPECT_GE(wide.size(), 1 + 30 * 2u); // even the wide pane wraps each paragraph
     EXPECT_EQ(narrow.front(), "Heading");
+    EXPECT_EQ(narrow.size() % 30, 1u); // every paragraph wraps alike
 
     // Wrap points lose nothing, and every piece fits the pane.
-    const std::string stored = paragraph.substr(paragraph.find('\n') + 1);
+    std::string stored;
+    for (int i = 0; i < 30; ++i)
+        stored += paragraph;
     EXPECT_EQ(Joined(Lines(narrow.begin() + 1, narrow.end())), stored);
     const QFontMetricsF metrics(pane->font());
     for (const std::string& line : narrow)
-        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(line).trimmed()), pane->viewport()->width())
+        ASSERT_LE(metrics.horizontalAdvance(QString::fromStdString(line).trimmed()),
+                  pane->viewport()->width())
             << line;
 
     pane->resize(600, 300);
     EXPECT_EQ(pane->Lines(), wide);
+}
+
+TEST(TextPaneHidden, LinesBeforeThePaneIsShown) {
+    TextPane pane;
+    pane.SetText("first\r\nsecond\r\n\r\n");
+    EXPECT_EQ(pane.Lines(), (Lines{"first", "second", ""}));
 }
 
 TEST_F(TextPaneTest, DisplayedLinesFollowTheFont) {
@@ -222,8 +237,14 @@ TEST_F(TextPaneTest, FilesComeBackByteForByte) {
     } cases[] = {
         {"gbk", "\xB5\xDA\xD2\xBB\xBF\xCE\r\n\xD6\xD0\xCE\xC4 text\r\n", TextEncoding::Gbk},
         {"gbk with undecodable bytes", "\x80\xD6\xD0\xFF\r\n\xD6", TextEncoding::Gbk},
-        {"utf8", "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAF\xBE\r\nnbsp\xC2\xA0" "end", TextEncoding::Utf8},
-        {"utf8 paragraph separator", "a\xE2\x80\xA9" "b", TextEncoding::Gbk},
+        {"utf8",
+         "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAF\xBE\r\nnbsp\xC2\xA0"
+         "end",
+         TextEncoding::Utf8},
+        {"utf8 paragraph separator",
+         "a\xE2\x80\xA9"
+         "b",
+         TextEncoding::Gbk},
         {"nul and tab", std::string("a\0b\tc", 5), TextEncoding::Gbk},
     };
     for (const auto& c : cases) {
@@ -237,7 +258,9 @@ TEST_F(TextPaneTest, FilesComeBackByteForByte) {
 }
 
 TEST_F(TextPaneTest, TypedTextWithoutAFileSavesAsGbk) {
-    pane->Clear();
+    pane->LoadFromFile(Write("utf8.txt", "\xE4\xB8\xAD"));
+    ASSERT_EQ(pane->Encoding(), TextEncoding::Utf8);
+    pane->Clear(); // the next lesson has no text file
     pane->setFocus();
     TypeThroughInputMethod(QString::fromUtf8("中文"));
     ASSERT_EQ(pane->toPlainText(), QString::fromUtf8("中文"));
@@ -258,13 +281,31 @@ TEST_F(TextPaneTest, TypedTextKeepsTheEncodingOfTheLoadedFile) {
     EXPECT_EQ(Read(to), "\xE4\xB8\xAD\xE6\x96\x87");
 }
 
+TEST_F(TextPaneTest, AsciiTextKeepsTheEncodingTypedTextWillGet) {
+    const struct {
+        const char* name;
+        std::string loaded;
+        TextEncoding encoding;
+    } cases[] = {
+        {"utf8 file", "\xE4\xB8\xAD", TextEncoding::Utf8},
+        {"gbk file", "\xD6\xD0", TextEncoding::Gbk},
+        {"ascii file", "plain", TextEncoding::Gbk},
+    };
+    for (const auto& c : cases) {
+        pane->LoadFromFile(Write("in.txt", c.loaded));
+        pane->SetText("Lesson 1\r\n");
+        EXPECT_EQ(pane->Encoding(), c.encoding) << c.name;
+    }
+}
+
 TEST_F(TextPaneTest, MissingFileCannotBeOpened) {
     const std::string path = PathOf("missing.txt");
     try {
         pane->LoadFromFile(path);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\". " + std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + path + "\". " + std::strerror(ENOENT));
     }
 }
 
@@ -282,7 +323,8 @@ TEST_F(TextPaneTest, SaveFailures) {
             pane->SaveToFile(c.path);
             ADD_FAILURE() << "no error for " << c.path;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + c.path + "\". " + std::strerror(c.reason));
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot create file \"" + c.path + "\". " + std::strerror(c.reason));
         }
     }
     EXPECT_EQ(Read(readOnly), "old");
