@@ -33,6 +33,8 @@ struct MediaPlayer::Impl final : AudioSource {
     int32_t HeldMs = 0;    // the position while stopped or paused
     std::optional<int32_t> PendingStart;
 
+    // The one place between decoder and sink: a stop or jump at an exact sample, or a
+    // change of speed, would go here, with Delivered still counting file frames.
     std::size_t Pull(float* out, std::size_t frames) override
     {
         std::lock_guard lock(DecoderMutex);

@@ -1,7 +1,11 @@
 #include "AudioTestSupport.h"
+#include "FrameIndex.h"
 #include "MediaPlayer.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace qvl::test {
 namespace {
@@ -23,7 +27,44 @@ constexpr LengthCase LengthCases[] = {
     {"cbr-44k-mono-untagged.mp3", 44100, 1, 116 * 1152},
     {"vbr-44k-stereo-untagged.mp3", 44100, 2, 116 * 1152},
     {"vbr-22k-mono-untagged.mp3", 22050, 1, 156 * 576},
+    {"junk-inside.mp3", 44100, 1, 132300},
 };
+
+TEST(FrameIndex, WalkFindsTheAudioFramesAndWhatElseIsThere)
+{
+    const struct {
+        const char* File;
+        bool Mpeg;
+        bool InfoFrame;
+        bool Regular;
+        std::size_t Frames;
+    } cases[] = {
+        {"cbr-44k-mono.mp3", true, true, true, 116},
+        {"cbr-44k-mono-untagged.mp3", true, false, true, 116},
+        {"id3-picture.mp3", true, true, true, 116},
+        {"vbr-22k-mono-untagged.mp3", true, false, true, 156},
+        {"junk-inside.mp3", true, true, false, 76}, // the walk stops where the junk begins
+        {"text.mp3", false, false, true, 0},
+        {"wave.mp3", false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        std::ifstream in(Fixture(c.File), std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        const FrameIndex index = FrameIndex::Walk(bytes.data(), bytes.size());
+        EXPECT_EQ(index.IsMpegAudio(), c.Mpeg);
+        EXPECT_EQ(index.HasInfoFrame, c.InfoFrame);
+        EXPECT_EQ(index.Offsets.size(), c.Frames);
+        if (c.Mpeg) {
+            EXPECT_EQ(index.Regular, c.Regular);
+            // Every offset is a frame header, in file order.
+            for (std::size_t i = 0; i < index.Offsets.size(); ++i) {
+                ASSERT_EQ(bytes[std::size_t(index.Offsets[i])], 0xFF);
+                ASSERT_TRUE(i == 0 || index.Offsets[i] > index.Offsets[i - 1]);
+            }
+        }
+    }
+}
 
 TEST(Mp3Decoder, LengthIsExactAndIsWhatDecodingYields)
 {
@@ -64,6 +105,7 @@ constexpr SeekCase SeekCases[] = {
     {"vbr-22k-mono-untagged.mp3", 0, 55000 + 1105},
     {"cbr-48k-stereo.mp3", 0, 72000},
     {"id3-picture.mp3", 0, 110000},
+    {"junk-inside.mp3", 0, 110000},
 };
 
 // Seeks land on the very sample asked for: what follows is a straight decode from there,
