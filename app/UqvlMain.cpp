@@ -233,7 +233,9 @@ void TFormMain::ConnectHandlers() {
     connect(Button6, &QPushButton::clicked, this, handler(&TFormMain::Button6Click));
     connect(Button8, &QPushButton::clicked, this, handler(&TFormMain::Button8Click));
     connect(Button7, &QPushButton::clicked, this, handler(&TFormMain::Button7Click));
-    TrackBar1->OnChange = handler(&TFormMain::TrackBar1Change);
+    // The slider guards the user's moves itself; an error from a move the program made
+    // ends the handler that made it, as any error raised inside a handler does.
+    TrackBar1->OnChange = [this] { TrackBar1Change(); };
     connect(Timer1, &QTimer::timeout, this, handler(&TFormMain::Timer1Timer));
 }
 

@@ -175,7 +175,9 @@ void TFormSet::ConnectHandlers() {
     connect(ComboBox1, &QComboBox::activated, this, handler(&TFormSet::ComboBox1Change));
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
             handler(&TFormSet::ComboBox1Change));
-    TrackBar1->OnChange = handler(&TFormSet::TrackBar1Change);
+    // The slider guards the user's moves itself; an error from a move the program made
+    // ends the handler that made it, as any error raised inside a handler does.
+    TrackBar1->OnChange = [this] { TrackBar1Change(); };
 
     const std::vector<std::pair<QPushButton*, void (TFormSet::*)()>> buttons{
         {Button5, &TFormSet::Button5Click},   {Button6, &TFormSet::Button6Click},
