@@ -23,15 +23,6 @@ namespace qvl {
 
 namespace {
 
-// Marks come from the options file unchecked; their arithmetic wraps at 32 bits like
-// every other time value instead of overflowing.
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(int64_t{a} + b);
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(int64_t{a} - b);
-}
-
 // Loads a lesson text when the file is there; a missing text is no error.
 bool LoadIfPresent(TextPane& pane, const std::string& courseDir, const std::string& dataPath) {
     const std::string path = ResolvePath(courseDir, dataPath);
@@ -75,19 +66,19 @@ void TFormMain::ListBox1Click() {
         FormSet->ComboBox1Change();
     }
 
-    Label1->setText(QString::fromLatin1(FormatTime(Sub32(rec.EndMs, rec.StartMs))));
+    Label1->setText(QString::fromLatin1(FormatTime(SubtractTimes(rec.EndMs, rec.StartMs))));
     State.MarkStart = rec.StartMs;
     State.MarkEnd = rec.EndMs;
     FormSet->TrackBar1->SetSelStart(TimeToSliderPos(rec.StartMs));
     FormSet->TrackBar1->SetSelEnd(TimeToSliderPos(rec.EndMs));
-    if (Add32(rec.StartMs, rec.EndMs) > 0) {
+    if (AddTimes(rec.StartMs, rec.EndMs) > 0) {
         FormSet->SetStartFields(rec.StartMs);
         FormSet->SetEndFields(rec.EndMs);
     }
     BitBtn1->setText(QStringLiteral("Select"));
     Button7->setText(QStringLiteral("Pause"));
 
-    State.LoopTo = Sub32(State.MarkEnd, State.MarkStart);
+    State.LoopTo = SubtractTimes(State.MarkEnd, State.MarkStart);
     TrackBar1->SetMax(TimeToSliderPos(State.LoopTo));
     TrackBar1->SetPosition(0);
     State.LoopFrom = 0;

@@ -16,15 +16,6 @@ namespace qvl {
 
 namespace {
 
-// Times are signed 32-bit values that wrap like the rest of the program's arithmetic,
-// so extreme marks read from the options file never overflow into undefined behaviour.
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(int64_t{a} + b);
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(int64_t{a} - b);
-}
-
 QString TimeText(int32_t t) {
     return QString::fromLatin1(FormatTime(t));
 }
@@ -58,10 +49,10 @@ void TFormMain::Timer1Timer() {
         return;
     }
 
-    Label2->setText(TimeText(Sub32(p, State.MarkStart)));
+    Label2->setText(TimeText(SubtractTimes(p, State.MarkStart)));
 
-    if (LoopActive(*TrackBar1) && p > Add32(State.MarkStart, State.LoopTo)) {
-        p = Add32(State.MarkStart, State.LoopFrom);
+    if (LoopActive(*TrackBar1) && p > AddTimes(State.MarkStart, State.LoopTo)) {
+        p = AddTimes(State.MarkStart, State.LoopFrom);
         MediaPlayer1.SetStartPos(p);
         MediaPlayer1.Play();
     }
@@ -77,12 +68,12 @@ void TFormMain::Timer1Timer() {
     }
 
     State.Updating = true;
-    TrackBar1->SetPosition(TimeToSliderPos(Sub32(p, State.MarkStart)));
+    TrackBar1->SetPosition(TimeToSliderPos(SubtractTimes(p, State.MarkStart)));
     State.Updating = false;
 }
 
 void TFormMain::Button3Click() {
-    State.LoopFrom = Sub32(MediaPlayer1.Position(), State.MarkStart);
+    State.LoopFrom = SubtractTimes(MediaPlayer1.Position(), State.MarkStart);
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
     BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
@@ -90,7 +81,7 @@ void TFormMain::Button3Click() {
 }
 
 void TFormMain::Button4Click() {
-    State.LoopTo = Sub32(MediaPlayer1.Position(), State.MarkStart);
+    State.LoopTo = SubtractTimes(MediaPlayer1.Position(), State.MarkStart);
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
     BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
@@ -121,7 +112,7 @@ void TFormMain::TrackBar1Change() {
     if (State.Updating || (FormSet != nullptr && FormSet->isVisible())) {
         return;
     }
-    MediaPlayer1.SetStartPos(Add32(State.MarkStart, SliderPosToTime(TrackBar1->Position())));
+    MediaPlayer1.SetStartPos(AddTimes(State.MarkStart, SliderPosToTime(TrackBar1->Position())));
     MediaPlayer1.Play();
 }
 

@@ -46,4 +46,12 @@ int32_t ComposeTime(int32_t minutes, int32_t seconds, int32_t millis)
 
 int32_t RoundToSliderStep(int32_t t) { return t - t % SliderStepMs; }
 
+int32_t AddTimes(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t SubtractTimes(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 } // namespace qvl

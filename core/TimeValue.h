@@ -23,4 +23,9 @@ TimeFields SplitTime(int32_t t);
 int32_t ComposeTime(int32_t minutes, int32_t seconds, int32_t millis);
 int32_t RoundToSliderStep(int32_t t); // t - (t mod 50)
 
+// Sums and differences of time values wrap at 32 bits, as the marks' arithmetic always
+// did, instead of overflowing: marks come from the options file unchecked.
+int32_t AddTimes(int32_t a, int32_t b);
+int32_t SubtractTimes(int32_t a, int32_t b);
+
 } // namespace qvl

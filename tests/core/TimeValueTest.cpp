@@ -78,6 +78,14 @@ TEST(ComposeTime, TakesFieldsAsTheyAreAndClampsOutOfRange)
         EXPECT_EQ(ComposeTime(c.M, c.S, c.Ms), c.Expected) << c.M << ", " << c.S << ", " << c.Ms;
 }
 
+TEST(TimeArithmetic, WrapsAtThirtyTwoBitsInsteadOfOverflowing) {
+    EXPECT_EQ(AddTimes(250, 900), 1150);
+    EXPECT_EQ(SubtractTimes(250, 900), -650);
+    EXPECT_EQ(AddTimes(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(SubtractTimes(INT32_MIN, 1), INT32_MAX);
+    EXPECT_EQ(SubtractTimes(0, INT32_MIN), INT32_MIN);
+}
+
 TEST(SliderPosToTime, MultipliesByTheStepAndClamps)
 {
     struct Case {
