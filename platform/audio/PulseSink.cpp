@@ -118,6 +118,19 @@ bool PulseSink::WaitLocked(const std::function<bool()>& done, int timeoutMs)
 void PulseSink::Open(const AudioFormat& format, AudioSource& source)
 {
     MainloopLock lock(loop_);
+    // The stream of the last file serves the next one of the same format: no wait for
+    // the server, and no new stream for the sound system to fit in.
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY && format.Rate == format_.Rate
+        && format.Channels == format_.Channels) {
+        Unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        Unref(pa_stream_flush(stream_, nullptr, nullptr));
+        source_ = &source;
+        written_ = 0;
+        lastHeard_ = 0;
+        endTriggered_ = false;
+        anchored_ = false;
+        return;
+    }
     CloseLocked();
     if (pa_context_get_state(context_) != PA_CONTEXT_READY)
         throw Error("The sound server is no longer there");
@@ -128,6 +141,7 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
     format_ = format;
     source_ = &source;
     written_ = 0;
+    lastHeard_ = 0;
     endTriggered_ = false;
     anchored_ = false;
     pa_stream_set_state_callback(
@@ -175,7 +189,12 @@ void PulseSink::CloseLocked()
 void PulseSink::Close()
 {
     MainloopLock lock(loop_);
-    CloseLocked();
+    // Silent and idle, kept for the next open.
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        Unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        Unref(pa_stream_flush(stream_, nullptr, nullptr));
+    }
+    source_ = nullptr;
 }
 
 void PulseSink::OnWritable(pa_stream*, std::size_t bytes, void* self)
@@ -220,6 +239,7 @@ void PulseSink::Restart(const std::function<void()>& reposition)
     Unref(pa_stream_flush(stream_, nullptr, nullptr));
     reposition();
     written_ = 0;
+    lastHeard_ = 0;
     endTriggered_ = false;
     anchored_ = false;
     const std::size_t writable = pa_stream_writable_size(stream_);
@@ -238,8 +258,11 @@ void PulseSink::SetPaused(bool paused)
 int64_t PulseSink::HeardFrames() const
 {
     MainloopLock lock(loop_);
-    if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
+    if (!stream_ || !source_)
         return 0;
+    // A server that went away leaves the position where it was.
+    if (pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return lastHeard_;
     if (!anchored_) {
         // Until the server has answered the flush, the write index is not known and
         // nothing of the new data can have been heard.
@@ -252,15 +275,14 @@ int64_t PulseSink::HeardFrames() const
         anchorUs_ = writeUs > writtenUs ? writeUs - writtenUs : 0;
         anchored_ = true;
     }
-    // While the server holds the stream back (prebuffering, or a sink still playing what
-    // it mixed before the stream came) the interpolated clock runs on regardless; what
-    // the server last reported is the truth then. The clock may go back when the server
-    // corrects it, so a stall does not leave it stuck ahead.
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     pa_usec_t now = 0;
     if (!timing || pa_stream_get_time(stream_, &now) < 0)
         return 0;
-    // A stream that ran dry has been heard to its end.
+    // While the server holds the stream back (prebuffering, or a sink still playing what
+    // it mixed before the stream came) the interpolated clock runs on regardless; what
+    // the server last reported is the truth then: all of it when the stream ran dry. The
+    // clock may go back when the server corrects it, so a stall does not leave it ahead.
     if (!timing->playing) {
         const pa_usec_t readUs = pa_bytes_to_usec(uint64_t(std::max<int64_t>(timing->read_index, 0)),
                                                   pa_stream_get_sample_spec(stream_));
@@ -270,7 +292,8 @@ int64_t PulseSink::HeardFrames() const
     if (now <= anchorUs_)
         return 0;
     const int64_t heard = int64_t((now - anchorUs_) * uint64_t(format_.Rate) / 1000000);
-    return std::min(heard, written_);
+    lastHeard_ = std::min(heard, written_);
+    return lastHeard_;
 }
 
 int64_t PulseSink::WrittenFrames() const

@@ -49,6 +49,7 @@ private:
     // once the server has told where its write index stands after the flush.
     mutable bool anchored_ = false;
     mutable uint64_t anchorUs_ = 0;
+    mutable int64_t lastHeard_ = 0;
 };
 
 } // namespace qvl
