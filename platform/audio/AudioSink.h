@@ -16,7 +16,7 @@ public:
     virtual ~AudioSink() = default;
 
     // Prepares output in this format, paused, pulling from source once resumed. Throws
-    // qvl::Error when the output cannot take the stream.
+    // qvl::Error, its text the reason in lower case, when the output cannot take it.
     virtual void Open(const AudioFormat& format, AudioSource& source) = 0;
     // Stops pulling; once it returns the source is no longer touched.
     virtual void Close() = 0;

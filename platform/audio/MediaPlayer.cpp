@@ -127,11 +127,11 @@ void MediaPlayer::Open()
     p.LengthMs = int32_t(std::min<int64_t>(p.LengthFrames * 1000 / p.Format.Rate, INT32_MAX));
     try {
         p.Sink->Open(p.Format, p);
-    } catch (const Error&) {
+    } catch (const Error& e) {
         if (!p.FollowServer) {
             std::lock_guard lock(p.DecoderMutex);
             p.Decoder.reset();
-            throw;
+            throw EMCIDeviceError("Cannot open voice file \"" + FileName + "\": " + e.what());
         }
         // The server went away: play on silently rather than not at all.
         p.Sink = std::make_shared<NullSink>();

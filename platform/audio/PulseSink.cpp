@@ -133,11 +133,11 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
     }
     CloseLocked();
     if (pa_context_get_state(context_) != PA_CONTEXT_READY)
-        throw Error("The sound server is no longer there");
+        throw Error("the sound server is no longer there");
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(format.Rate), uint8_t(format.Channels)};
     stream_ = pa_stream_new(context_, "Voice", &spec, nullptr);
     if (!stream_)
-        throw Error(std::string("The sound server refuses the voice: ") + pa_strerror(pa_context_errno(context_)));
+        throw Error(std::string("the sound server refuses the voice: ") + pa_strerror(pa_context_errno(context_)));
     format_ = format;
     source_ = &source;
     written_ = 0;
@@ -170,7 +170,7 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
     if (!settled || pa_stream_get_state(stream) != PA_STREAM_READY) {
         const std::string reason = pa_strerror(pa_context_errno(context_));
         CloseLocked();
-        throw Error("The sound server refuses the voice: " + reason);
+        throw Error("the sound server refuses the voice: " + reason);
     }
 }
 

@@ -65,6 +65,24 @@ TEST_F(MediaPlayerTest, FailedOpenLeavesNothingOpen)
     ExpectNoDevice([&] { player.Length(); });
 }
 
+TEST(MediaPlayer, OutputThatRefusesTheFileFailsTheOpen)
+{
+    class RefusingSink : public ManualClockSink {
+    public:
+        void Open(const AudioFormat&, AudioSource&) override { throw Error("the output is busy"); }
+    };
+    MediaPlayer player(std::make_shared<RefusingSink>());
+    player.FileName = Fixture("cbr-44k-mono.mp3");
+    try {
+        player.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EMCIDeviceError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open voice file \"" + player.FileName + "\": the output is busy");
+    }
+    EXPECT_FALSE(player.IsOpen());
+    ExpectNoDevice([&] { player.Play(); });
+}
+
 TEST_F(MediaPlayerTest, PositionFollowsTheClockAndStopKeepsIt)
 {
     OpenFixture("cbr-44k-mono.mp3", 3000);
