@@ -97,11 +97,17 @@ std::string AppFixture::DataPath(std::string_view name) {
     return (fs::path(QVL_TEST_DATA_DIR) / name).string();
 }
 
-void AppFixture::CopyVoice(std::string_view fixture, std::string_view asName) {
+void AppFixture::CopyVoice(std::string_view fixture, std::string_view asName, int copies) {
     const std::string from = DataPath(fixture);
     ASSERT_TRUE(fs::is_regular_file(from)) << "missing fixture " << from;
-    const std::string to = CoursePath(asName.empty() ? fixture : asName);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    std::ifstream in(from, std::ios::binary);
+    const std::string frames{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(frames.empty()) << "empty fixture " << from;
+    std::string joined;
+    for (int i = 0; i < copies; ++i) {
+        joined += frames;
+    }
+    WriteFile(asName.empty() ? fixture : asName, joined);
 }
 
 void AppFixture::Advance(int32_t ms) {

@@ -44,9 +44,11 @@ class AppFixture : public ::testing::Test {
     void MakeBookFolders();
 
     // A voice file of tests/data, copied into the course directory (under its own name
-    // unless another is given). Fails the test when the fixture is missing.
+    // unless another is given). Fails the test when the fixture is missing. With copies,
+    // the fixture's frames follow each other that many times: an untagged CBR fixture
+    // then makes one longer voice file.
     static std::string DataPath(std::string_view name);
-    void CopyVoice(std::string_view fixture, std::string_view asName = {});
+    void CopyVoice(std::string_view fixture, std::string_view asName = {}, int copies = 1);
 
     // The player's clock and the supervisor.
     void Advance(int32_t ms);

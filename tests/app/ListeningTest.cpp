@@ -38,22 +38,9 @@ QString TimeText(int32_t t) {
 
 class ListeningTest : public AppFixture {
   protected:
-    void WriteJoinedVoice(std::string_view name) {
-        ASSERT_TRUE(std::filesystem::is_regular_file(DataPath(VoiceFixture)))
-            << "missing fixture " << VoiceFixture;
-        std::ifstream in(DataPath(VoiceFixture), std::ios::binary);
-        const std::string frames{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(frames.empty());
-        std::string joined;
-        for (int i = 0; i < VoiceCopies; ++i) {
-            joined += frames;
-        }
-        WriteFile(name, joined);
-    }
-
-    // Starts the program on the first lesson of the second book, playing from its start.
+        // Starts the program on the first lesson of the second book, playing from its start.
     void StartWithLessons(const std::vector<std::string>& extraLines = {}) {
-        ASSERT_NO_FATAL_FAILURE(WriteJoinedVoice("voice.mp3"));
+        ASSERT_NO_FATAL_FAILURE(CopyVoice(VoiceFixture, "voice.mp3", VoiceCopies));
         std::vector<std::string> lines{
             "1,0,voice.mp3," + std::to_string(FirstStart) + "," + std::to_string(FirstEnd) + ",",
             "1,1,voice.mp3," + std::to_string(SecondStart) + "," + std::to_string(SecondEnd) + ",",

@@ -33,22 +33,9 @@ constexpr int32_t FirstEnd = 3000;
 
 class MarksTest : public AppFixture {
   protected:
-    void WriteJoinedVoice(std::string_view name, int copies) {
-        ASSERT_TRUE(std::filesystem::is_regular_file(DataPath(VoiceFixture)))
-            << "missing fixture " << VoiceFixture;
-        std::ifstream in(DataPath(VoiceFixture), std::ios::binary);
-        const std::string frames{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(frames.empty());
-        std::string joined;
-        for (int i = 0; i < copies; ++i) {
-            joined += frames;
-        }
-        WriteFile(name, joined);
-    }
-
-    // The second book: lesson 1 with marks, lesson 2 without, lesson 3 unplayable.
+        // The second book: lesson 1 with marks, lesson 2 without, lesson 3 unplayable.
     void StartWithLessons(int copies = LongCopies) {
-        ASSERT_NO_FATAL_FAILURE(WriteJoinedVoice("voice.mp3", copies));
+        ASSERT_NO_FATAL_FAILURE(CopyVoice(VoiceFixture, "voice.mp3", copies));
         WriteOptions({
             "1,0,voice.mp3," + std::to_string(FirstStart) + "," + std::to_string(FirstEnd) + ",",
             "1,1,voice.mp3,0,0,",
