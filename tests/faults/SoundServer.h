@@ -1,0 +1,32 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+namespace qvl {
+
+// A private PulseAudio server with a null sink on its own socket, started and stopped by
+// the test that owns it, so that stopping it disturbs no other test's server.
+class SoundServer {
+public:
+    explicit SoundServer(std::string dir); // its runtime folder; the socket lives there
+    ~SoundServer();
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    // Returns "" once the server takes connections, else why it does not.
+    std::string Start();
+    // As a crash would: the server gets no chance to say goodbye to its clients.
+    void Kill();
+
+    std::string Address() const; // for PULSE_SERVER
+    std::string CookiePath() const;
+
+private:
+    bool Accepts() const;
+
+    std::string dir_;
+    pid_t pid_ = -1;
+};
+
+} // namespace qvl
