@@ -134,8 +134,8 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
     CloseLocked();
     if (pa_context_get_state(context_) != PA_CONTEXT_READY)
         throw Error("the sound server is no longer there");
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(format.Rate), uint8_t(format.Channels)};
-    stream_ = pa_stream_new(context_, "Voice", &spec, nullptr);
+    const pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, uint32_t(format.Rate), uint8_t(format.Channels)};
+    stream_ = pa_stream_new(context_, "Voice", &sampleSpec, nullptr);
     if (!stream_)
         throw Error(std::string("the sound server refuses the voice: ") + pa_strerror(pa_context_errno(context_)));
     format_ = format;
@@ -150,11 +150,11 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
 
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUs, &sampleSpec));
     // After a flush the server asks again only for part of what it dropped: with the
     // default prebuffer (most of the target) the stream could wait for data it never
     // asks for. One request is always enough to start.
-    attr.minreq = uint32_t(pa_usec_to_bytes(RequestUs, &spec));
+    attr.minreq = uint32_t(pa_usec_to_bytes(RequestUs, &sampleSpec));
     attr.prebuf = attr.minreq;
     attr.fragsize = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
@@ -269,8 +269,8 @@ int64_t PulseSink::HeardFrames() const
         const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
         if (!timing || timing->write_index_corrupt)
             return 0;
-        const pa_sample_spec* spec = pa_stream_get_sample_spec(stream_);
-        const uint64_t writeUs = pa_bytes_to_usec(uint64_t(std::max<int64_t>(timing->write_index, 0)), spec);
+        const pa_sample_spec* sampleSpec = pa_stream_get_sample_spec(stream_);
+        const uint64_t writeUs = pa_bytes_to_usec(uint64_t(std::max<int64_t>(timing->write_index, 0)), sampleSpec);
         const uint64_t writtenUs = uint64_t(written_) * 1000000 / uint64_t(format_.Rate);
         anchorUs_ = writeUs > writtenUs ? writeUs - writtenUs : 0;
         anchored_ = true;
