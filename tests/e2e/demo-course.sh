@@ -20,10 +20,10 @@ start_program "$program" "$course"
 # each as "index rate channels".
 playing_stream() {
   pactl list sink-inputs | awk -v pid="$prog_pid" '
-    /^Sink Input #/ { index_ = substr($3, 2); corked = ""; spec = "" }
+    /^Sink Input #/ { index_ = substr($3, 2); corked = ""; format = "" }
     /^[ \t]*Corked:/ { corked = $2 }
-    /^[ \t]*Sample Specification:/ { spec = $4 " " $5 }
-    /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid && corked == "no") print index_, spec }'
+    /^[ \t]*Sample Specification:/ { format = $4 " " $5 }
+    /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid && corked == "no") print index_, format }'
 }
 
 stream=
