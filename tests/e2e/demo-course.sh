@@ -22,7 +22,7 @@ playing_stream() {
   pactl list sink-inputs | awk -v pid="$prog_pid" '
     /^Sink Input #/ { index_ = substr($3, 2); corked = ""; format = "" }
     /^[ \t]*Corked:/ { corked = $2 }
-    /^[ \t]*Sample Specification:/ { format = $4 " " $5 }
+    /^[ \t]*Sample [A-Za-z]*:/ { format = $4 " " $5 }
     /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid && corked == "no") print index_, format }'
 }
 
