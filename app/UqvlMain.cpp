@@ -240,8 +240,12 @@ void TFormMain::ConnectHandlers() {
 }
 
 void TFormMain::UpdateCaption() {
-    setWindowTitle(MediaPlayer1.SilentOutput() ? MainCaption + QStringLiteral(" (no sound output)")
-                                               : MainCaption);
+    const QString caption = MediaPlayer1.SilentOutput()
+                                ? MainCaption + QStringLiteral(" (no sound output)")
+                                : MainCaption;
+    if (windowTitle() != caption) {
+        setWindowTitle(caption);
+    }
 }
 
 void TFormMain::SelectListRow(int row) {

@@ -29,6 +29,8 @@ bool LoopActive(const PositionSlider& slider) {
 
 void TFormMain::Timer1Timer() {
     int32_t p = MediaPlayer1.Position();
+    // The sound server can go away while a lesson plays; the caption says so at once.
+    UpdateCaption();
     if (FormSet == nullptr || FormSet->TrackBar1->Max() <= 10) {
         return;
     }

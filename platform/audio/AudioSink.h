@@ -28,6 +28,9 @@ public:
     virtual int64_t HeardFrames() const = 0;
     // True for output that nobody can hear (no sound server).
     virtual bool IsSilent() const { return false; }
+    // True once the output has gone for good (the sound server went away); the player
+    // then carries on with another.
+    virtual bool Lost() const { return false; }
 };
 
 } // namespace qvl

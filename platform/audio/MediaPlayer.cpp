@@ -80,6 +80,34 @@ struct MediaPlayer::Impl final : AudioSource {
         State = PlayerMode::Playing;
     }
 
+    // The sound server can go away while a file is open: the listener's place is kept
+    // and playback goes on silently, as it does when no server answers at open.
+    void KeepOutput()
+    {
+        if (!FollowServer || State == PlayerMode::NotOpen || !Sink->Lost())
+            return;
+        if (Ended()) {
+            HeldMs = LengthMs;
+            State = PlayerMode::Stopped;
+        }
+        const int32_t at = State == PlayerMode::Playing ? PlayingPosition() : HeldMs;
+        Sink->Close();
+        Sink = std::make_shared<NullSink>();
+        Sink->Open(Format, *this);
+        if (State == PlayerMode::Playing) {
+            StartAt(at);
+            return;
+        }
+        const int64_t frame = int64_t(at) * Format.Rate / 1000;
+        Sink->Restart([&] {
+            std::lock_guard lock(DecoderMutex);
+            Decoder->Seek(frame);
+            Delivered = 0;
+            AtEnd = false;
+        });
+        AnchorMs = at;
+    }
+
     void RequireOpen() const
     {
         if (State == PlayerMode::NotOpen)
@@ -166,6 +194,7 @@ void MediaPlayer::SetStartPos(int32_t ms)
 void MediaPlayer::Play()
 {
     Impl& p = *impl_;
+    p.KeepOutput();
     p.RequireOpen();
     int32_t start = 0;
     if (p.PendingStart) {
@@ -182,6 +211,7 @@ void MediaPlayer::Play()
 void MediaPlayer::Stop()
 {
     Impl& p = *impl_;
+    p.KeepOutput();
     p.RequireOpen();
     if (p.State == PlayerMode::Stopped)
         return;
@@ -193,6 +223,7 @@ void MediaPlayer::Stop()
 void MediaPlayer::PauseToggle()
 {
     Impl& p = *impl_;
+    p.KeepOutput();
     p.RequireOpen();
     switch (p.EffectiveMode()) {
     case PlayerMode::Playing:
@@ -211,6 +242,7 @@ void MediaPlayer::PauseToggle()
 
 int32_t MediaPlayer::Position() const
 {
+    impl_->KeepOutput();
     const Impl& p = *impl_;
     switch (p.State) {
     case PlayerMode::NotOpen:
@@ -230,6 +262,7 @@ int32_t MediaPlayer::Length() const
 
 PlayerMode MediaPlayer::Mode() const
 {
+    impl_->KeepOutput();
     return impl_->EffectiveMode();
 }
 
@@ -240,6 +273,7 @@ bool MediaPlayer::IsOpen() const
 
 bool MediaPlayer::SilentOutput() const
 {
+    impl_->KeepOutput();
     return impl_->Sink->IsSilent();
 }
 

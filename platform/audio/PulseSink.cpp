@@ -296,6 +296,14 @@ int64_t PulseSink::HeardFrames() const
     return lastHeard_;
 }
 
+bool PulseSink::Lost() const
+{
+    MainloopLock lock(loop_);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
+        return true;
+    return stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
+}
+
 int64_t PulseSink::WrittenFrames() const
 {
     MainloopLock lock(loop_);

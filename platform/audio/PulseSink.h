@@ -26,6 +26,7 @@ public:
     void Restart(const std::function<void()>& reposition) override;
     void SetPaused(bool paused) override;
     int64_t HeardFrames() const override;
+    bool Lost() const override;
 
     // Frames handed to the server since the last Open or Restart.
     int64_t WrittenFrames() const;

@@ -100,14 +100,20 @@ TEST_F(SoundServerFaultTest, PlaysOnSilentlyWithoutTheServerAndUsesItAgainOnceIt
     Server->Kill();
     const int32_t killedAt = Player->Position();
     const int32_t length = Player->Length();
-    // Time passes with nobody to play to: no box, and the position neither runs back
-    // nor leaves the file.
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(40);
-        Tick();
-        ASSERT_GE(Player->Position(), killedAt);
-        ASSERT_LE(Player->Position(), length);
-    }
+    // Playback goes on silently from where the listener was: no box, the position never
+    // runs back nor leaves the file, and the caption says there is no sound.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            Tick();
+            EXPECT_GE(Player->Position(), killedAt);
+            EXPECT_LE(Player->Position(), length);
+            return Player->SilentOutput();
+        },
+        5000))
+        << "the lost server was not noticed";
+    EXPECT_EQ(Player->Mode(), PlayerMode::Playing);
+    EXPECT_TRUE(PlaysOnTo(killedAt + 300));
+    EXPECT_EQ(FormMain->windowTitle(), SilentCaption);
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 
     // The next open finds no server and plays on silently, saying so in the caption.
