@@ -143,7 +143,7 @@ void TFormMain::SyncTitle() {
     if (slot < 0) {
         return;
     }
-    std::string line = Memo1->LineCount() > 0 ? Memo1->Line(0) : std::string();
+    std::string line = Memo1->Line(0); // empty for an empty pane
     const std::size_t firstNonSpace = line.find_first_not_of(' ');
     line.erase(0, firstNonSpace == std::string::npos ? line.size() : firstNonSpace);
     TLessonRec& rec = State.Table.At(State.CurBook, slot);

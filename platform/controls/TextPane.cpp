@@ -44,15 +44,16 @@ template <class F> void TextPane::ForEachLine(F&& visit) const {
         const QString text = block.text();
         const int count = lines->lineCount();
         if (count == 0) {
-            if (next.isValid() || !text.isEmpty())
-                visit(QStringView(text));
+            if ((next.isValid() || !text.isEmpty()) && !visit(QStringView(text)))
+                return;
         }
         for (int i = 0; i < count; ++i) {
             const QTextLine line = lines->lineAt(i);
             const bool lastDisplayed = !next.isValid() && i == count - 1;
             if (lastDisplayed && line.textLength() == 0)
                 break;
-            visit(QStringView(text).mid(line.textStart(), line.textLength()));
+            if (!visit(QStringView(text).mid(line.textStart(), line.textLength())))
+                return;
         }
         block = next;
     }
@@ -60,13 +61,19 @@ template <class F> void TextPane::ForEachLine(F&& visit) const {
 
 int TextPane::LineCount() const {
     int count = 0;
-    ForEachLine([&](QStringView) { ++count; });
+    ForEachLine([&](QStringView) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
 std::vector<std::string> TextPane::Lines() const {
     std::vector<std::string> lines;
-    ForEachLine([&](QStringView line) { lines.push_back(EncodeText(line.toString(), encoding_)); });
+    ForEachLine([&](QStringView line) {
+        lines.push_back(EncodeText(line.toString(), encoding_));
+        return true;
+    });
     return lines;
 }
 
@@ -75,9 +82,12 @@ std::string TextPane::Line(int index) const {
         return {};
     std::string result;
     int current = 0;
+    // Stops at the line asked for: the title needs only the first of a long text's lines.
     ForEachLine([&](QStringView line) {
-        if (current++ == index)
-            result = EncodeText(line.toString(), encoding_);
+        if (current++ < index)
+            return true;
+        result = EncodeText(line.toString(), encoding_);
+        return false;
     });
     return result;
 }

@@ -42,7 +42,7 @@ class TextPane : public QPlainTextEdit {
 
   private:
     QString PlainText() const;
-    // Each displayed line in order, the empty last one left out.
+    // Each displayed line in order, the empty last one left out, while visit returns true.
     template <class F> void ForEachLine(F&& visit) const;
     // Returns whether the pane's text changed.
     bool Replace(const std::string& bytes, TextEncoding encoding);
