@@ -300,7 +300,12 @@ void TFormMain::FormShow() {
     const OptionsLoadReport report = State.Options.Load(State.Table);
     if (!report.Ok()) {
         // The good lines are in the table; the book is applied all the same.
-        ErrorBox::Show(DecodeAuto(report.Message()));
+        ErrorBox::Show(QStringLiteral("These lines of \"%1\" could not be read and were left out; "
+                                      "the old file is kept as \"%2.bak\" when the lesson table "
+                                      "is next written.\n")
+                           .arg(DecodeAuto(State.Options.Path()),
+                                QString::fromLatin1(OptionsFileName)) +
+                       DecodeAuto(report.Message()));
     }
     ComboBox1Change();
 }

@@ -70,6 +70,8 @@ TEST_F(StartupTest, BadLinesAreListedInOneBoxAndTheBookIsStillApplied) {
 
     ASSERT_EQ(Boxes.size(), 2) << Boxes.join(u'\n').toStdString();
     const QString listing = Boxes.front();
+    EXPECT_TRUE(listing.contains(QString::fromStdString(CoursePath("prjqvl.ini"))))
+        << listing.toStdString();
     EXPECT_TRUE(listing.contains(QStringLiteral("2"))) << listing.toStdString();
     EXPECT_TRUE(listing.contains(QStringLiteral("4"))) << listing.toStdString();
     EXPECT_TRUE(listing.contains(QStringLiteral("'x' is not a valid integer value")))
