@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # demo-course.sh PROGRAM MAKE_DEMO_COURSE
 # Starts the program on a freshly made demo course: it must come up playing book 2,
-# whose first lesson it selects, and close cleanly with "Exit", leaving the course's
+# with its first lesson selected, and close cleanly with "Exit", leaving the course's
 # options file as it was.
 source "$(dirname "$0")/lib.sh"
 
@@ -41,6 +41,19 @@ stream=${stream%%$'\n'*}
 refs=$(ls -l "/proc/$prog_pid/fd" 2>/dev/null; cat "/proc/$prog_pid/maps" 2>/dev/null)
 grep -q '/book2\.mp3' <<<"$refs" || fail "book2.mp3 is not open"
 if grep -q '/book1\.mp3' <<<"$refs"; then fail "book1.mp3 is open"; fi
+
+# The first entry of the lesson list is the selected one: its row (13 px high, the list
+# starting below the 33-px chooser panel) has the selection colour, the second row not.
+# The point lies right of the labels' text.
+pixel_at() {
+  import -window "$main_window" "$e2e_tmp/window.png" &&
+    convert "$e2e_tmp/window.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+is_selection_colour() { local r=${1% *} b=${1#* }; [ $((b - r)) -ge 60 ]; }
+first=$(pixel_at 110 41) || fail "cannot read the study window's pixels"
+second=$(pixel_at 110 54) || fail "cannot read the study window's pixels"
+is_selection_colour "$first" || fail "the first lesson is not the selected one (its row reads red/blue $first)"
+if is_selection_colour "$second"; then fail "the second lesson is selected too"; fi
 
 # The first lesson lasts 17 s: half a second on, it still plays.
 sleep 0.5
