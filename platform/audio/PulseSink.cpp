@@ -278,11 +278,13 @@ int64_t PulseSink::HeardFrames() const
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     pa_usec_t now = 0;
     if (!timing || pa_stream_get_time(stream_, &now) < 0)
-        return 0;
+        return lastHeard_;
     // While the server holds the stream back (prebuffering, or a sink still playing what
     // it mixed before the stream came) the interpolated clock runs on regardless; what
     // the server last reported is the truth then: all of it when the stream ran dry. The
-    // clock may go back when the server corrects it, so a stall does not leave it ahead.
+    // stream's clock may go back when the server corrects it; what the listener is told
+    // does not: a correction holds the position until the clock passes it again, so a
+    // stall leaves it ahead by no more than the overshoot, and only for that long.
     if (!timing->playing) {
         const pa_usec_t readUs = pa_bytes_to_usec(uint64_t(std::max<int64_t>(timing->read_index, 0)),
                                                   pa_stream_get_sample_spec(stream_));
@@ -290,9 +292,9 @@ int64_t PulseSink::HeardFrames() const
         now = drained ? readUs : std::min<pa_usec_t>(now, readUs > timing->sink_usec ? readUs - timing->sink_usec : 0);
     }
     if (now <= anchorUs_)
-        return 0;
+        return lastHeard_;
     const int64_t heard = int64_t((now - anchorUs_) * uint64_t(format_.Rate) / 1000000);
-    lastHeard_ = std::min(heard, written_);
+    lastHeard_ = std::max(lastHeard_, std::min(heard, written_));
     return lastHeard_;
 }
 

@@ -103,7 +103,7 @@ TEST(PulseSink, PositionFollowsTheServerSeekFlushesAndPauseHolds)
     const bool advanced = AwaitFor(milliseconds(2000), [&] {
         const int32_t position = player.Position();
         EXPECT_LE(sink->HeardFrames(), sink->WrittenFrames());
-        EXPECT_GE(position, last - 2) << "the clock went back";
+        EXPECT_GE(position, last) << "the position went back";
         last = position;
         return position >= 1300;
     });
