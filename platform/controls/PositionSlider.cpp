@@ -85,33 +85,28 @@ void PositionSlider::UserMoved() {
     Guarded([this] { Notify(); });
 }
 
-int PositionSlider::ValueAtPixel(int pixel) const {
+PositionSlider::Travel PositionSlider::HandleTravel() const {
     QStyleOptionSlider opt;
     initStyleOption(&opt);
     const QRect groove =
         style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
     const QRect handle =
         style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
-    const int handleLength = handle.width();
-    const int first = groove.x();
-    const int last = groove.right() - handleLength + 1;
-    return QStyle::sliderValueFromPosition(minimum(), maximum(), pixel - handleLength / 2 - first,
-                                           last - first, opt.upsideDown);
+    return {groove.x() + handle.width() / 2, groove.width() - handle.width(), opt.upsideDown};
+}
+
+int PositionSlider::ValueAtPixel(int pixel) const {
+    const Travel travel = HandleTravel();
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), pixel - travel.First,
+                                           travel.Length, travel.UpsideDown);
 }
 
 // The x of the handle's centre when the slider stands at value.
 int PositionSlider::SpanPixel(int value) const {
-    QStyleOptionSlider opt;
-    initStyleOption(&opt);
-    const QRect groove =
-        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-    const QRect handle =
-        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
-    const int handleLength = handle.width();
-    const int span = groove.width() - handleLength;
+    const Travel travel = HandleTravel();
     const int clamped = std::clamp(value, minimum(), maximum());
-    return groove.x() + handleLength / 2 +
-           QStyle::sliderPositionFromValue(minimum(), maximum(), clamped, span, opt.upsideDown);
+    return travel.First + QStyle::sliderPositionFromValue(minimum(), maximum(), clamped,
+                                                          travel.Length, travel.UpsideDown);
 }
 
 void PositionSlider::mousePressEvent(QMouseEvent* event) {

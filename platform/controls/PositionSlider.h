@@ -38,6 +38,13 @@ class PositionSlider : public QSlider {
   private:
     void UserMoved();
     void Notify();
+    // Where the handle's centre can travel, in pixels along the groove.
+    struct Travel {
+        int First;  // the centre's x at the minimum
+        int Length; // pixels from the minimum's centre to the maximum's
+        bool UpsideDown;
+    };
+    Travel HandleTravel() const;
     int ValueAtPixel(int pixel) const;
     int SpanPixel(int value) const;
 
