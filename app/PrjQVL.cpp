@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     }
 
     qvl::ProgramState state(std::filesystem::current_path().string());
+    state.Settings.OpenDefault();
     std::unique_ptr<qvl::MediaPlayer> player = qvl::MediaPlayer::CreateDefault();
     qvl::TFormMain formMain(state, *player);
     qvl::TFormSet formSet(state, *player, formMain);

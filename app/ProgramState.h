@@ -2,6 +2,7 @@
 #include "LessonTable.h"
 #include "OptionsFile.h"
 #include "ShortString.h"
+#include "UserSettings.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,9 @@ struct ProgramState {
     int32_t LoopTo = 0;
     int32_t VoiceLength = 0;
     bool Updating = false;
+
+    // The learner's own settings; in memory unless the entry opens the settings file.
+    UserSettings Settings;
 };
 
 } // namespace qvl
