@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +176,7 @@ void TFormSet::ConnectHandlers() {
     connect(ComboBox1, &QComboBox::activated, this, handler(&TFormSet::ComboBox1Change));
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
             handler(&TFormSet::ComboBox1Change));
+    ComboBox1->lineEdit()->installEventFilter(this);
     // The slider guards the user's moves itself; an error from a move the program made
     // ends the handler that made it, as any error raised inside a handler does.
     TrackBar1->OnChange = [this] { TrackBar1Change(); };
@@ -202,6 +204,18 @@ void TFormSet::closeEvent(QCloseEvent* event) {
     // The window and its state live for the whole run; closing only hides it.
     hide();
     event->accept();
+}
+
+bool TFormSet::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the chooser's text would report the text as picked again, reopening the
+    // file and playing it from the start; every edit has opened it already.
+    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::string TFormSet::VoiceFileText() const {

@@ -67,6 +67,11 @@ void IntegerField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The base class steps by 10 on these; the field steps only by 1.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->accept();
+        return;
+    }
     QAbstractSpinBox::keyPressEvent(event);
 }
 

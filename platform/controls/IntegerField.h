@@ -6,7 +6,8 @@
 namespace qvl {
 
 // An integer field with arrows and no range: the arrows and Up/Down add or subtract 1
-// without limit (stopping at the ends of the signed 32-bit range); typing accepts
+// without limit (stopping at the ends of the signed 32-bit range), Page Up and Page
+// Down do nothing; typing accepts
 // digits, "+", "-", the decimal separator and control keys other than Enter, and
 // refuses anything else with a beep; pasted or dropped text with any other character
 // is refused whole. Reading converts the text with the options file's integer

@@ -48,6 +48,25 @@ TEST_F(EditorTest, APickFromTheListOpensThatFileButTheProgramsTextDoesNot) {
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
+TEST_F(EditorTest, EnterInTheChooserDoesNotReopenTheFile) {
+    ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-44k-mono.mp3", "a.mp3"));
+    ASSERT_NO_FATAL_FAILURE(CreateWindows());
+    QLineEdit* edit = FormSet->ComboBox1->lineEdit();
+    QTest::keyClicks(edit, QStringLiteral("a.mp3"));
+    ASSERT_TRUE(Player->IsOpen());
+    Boxes.clear();
+    Advance(700);
+    ASSERT_EQ(Player->Position(), 700);
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(edit, key);
+        EXPECT_EQ(Player->Position(), 700) << "playback went back to the start";
+        EXPECT_EQ(Player->Mode(), PlayerMode::Playing);
+    }
+    EXPECT_EQ(FormSet->ComboBox1->currentText(), QStringLiteral("a.mp3"));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
 TEST_F(EditorTest, TheSliderSeeksUnlessTheSupervisorIsMovingIt) {
     ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-44k-mono.mp3", "a.mp3"));
     ASSERT_NO_FATAL_FAILURE(CreateWindows());

@@ -157,6 +157,14 @@ TEST_F(IntegerFieldTest, UpAndDownStepWithoutLimitAndStopAtTheEnds) {
     EXPECT_EQ(field->Value(), INT32_MIN);
 }
 
+TEST_F(IntegerFieldTest, PageKeysDoNotStep) {
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
+        field->SetText(QStringLiteral("7"));
+        QTest::keyClick(field, key);
+        EXPECT_EQ(field->Text(), QStringLiteral("7")) << key;
+    }
+}
+
 TEST_F(IntegerFieldTest, ArrowButtonsStep) {
     QStyleOptionSpinBox opt;
     opt.initFrom(field);
