@@ -2,6 +2,7 @@
 
 #include "FileAccess.h"
 
+#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -31,6 +32,14 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
     // Always shown, so that the wrap width does not depend on the text's length.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The document's own flag follows the undo history back to the clean state: it
+    // tells unsaved edits, not whether the user edited.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!settingText_)
+            modified_ = true;
+    });
+    connect(document(), &QTextDocument::modificationChanged, viewport(),
+            [this] { viewport()->update(); });
 }
 
 template <class F> void TextPane::ForEachLine(F&& visit) const {
@@ -120,15 +129,19 @@ bool TextPane::Replace(const std::string& bytes, TextEncoding encoding) {
     current.replace(Crlf, QStringLiteral("\n"));
     if (decoded == current)
         return false;
+    settingText_ = true;
     setPlainText(decoded);
+    settingText_ = false;
     return true;
 }
 
 void TextPane::SetText(const std::string& bytes) {
     // All-ASCII text reads the same in both encodings: keep the one typed text will get.
     const TextEncoding encoding = IsAscii(bytes) ? encoding_ : DetectEncoding(bytes);
-    if (Replace(bytes, encoding))
+    if (Replace(bytes, encoding)) {
+        modified_ = false;
         document()->setModified(false);
+    }
 }
 
 void TextPane::Clear() {
@@ -137,21 +150,41 @@ void TextPane::Clear() {
 }
 
 bool TextPane::Modified() const {
-    return document()->isModified();
+    return modified_;
 }
 
 void TextPane::SetModified(bool modified) {
-    document()->setModified(modified);
+    modified_ = modified;
+}
+
+bool TextPane::HasUnsavedEdits() const {
+    return document()->isModified();
 }
 
 void TextPane::LoadFromFile(const std::string& path) {
     const std::string bytes = ReadFileBytes(path);
     Replace(bytes, IsAscii(bytes) ? TextEncoding::Gbk : DetectEncoding(bytes));
+    modified_ = false;
     document()->setModified(false);
 }
 
-void TextPane::SaveToFile(const std::string& path) const {
+void TextPane::SaveToFile(const std::string& path) {
     ReplaceFileAtomically(path, Text());
+    document()->setModified(false);
+}
+
+void TextPane::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (!HasUnsavedEdits())
+        return;
+    // A small folded corner at the top right; it takes no room from the text's layout.
+    constexpr int size = 9;
+    const int right = viewport()->width();
+    QPainter painter(viewport());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Highlight));
+    const QPoint corner[] = {{right - size, 0}, {right, 0}, {right, size}};
+    painter.drawPolygon(corner, 3);
 }
 
 TextEncoding TextPane::Encoding() const {

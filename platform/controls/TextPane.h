@@ -28,17 +28,26 @@ class TextPane : public QPlainTextEdit {
     void SetText(const std::string& bytes);
     void Clear(); // as SetText(""), and back to GBK for what is typed next
 
+    // Set by every edit of the user's, undo and redo included; cleared only by the
+    // program (SetModified, or a text set that changes the text).
     bool Modified() const;
     void SetModified(bool modified);
+    // Whether the user's edits since the text was set, loaded or saved are still in it;
+    // undoing them all clears it. A mark in the pane's corner shows it.
+    bool HasUnsavedEdits() const;
 
     // Whole file as bytes; CR LF, lone CR and lone LF become one break each.
     // Throws qvl::Error("Cannot open file \"<path>\". <reason>"). Clears Modified.
     void LoadFromFile(const std::string& path);
     // Text byte for byte with CR LF breaks, nothing added, through the atomic replace.
-    // Throws qvl::Error("Cannot create file \"<path>\". <reason>"). Modified stays.
-    void SaveToFile(const std::string& path) const;
+    // Throws qvl::Error("Cannot create file \"<path>\". <reason>"). Modified stays;
+    // the edits count as saved.
+    void SaveToFile(const std::string& path);
 
     TextEncoding Encoding() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QString PlainText() const;
@@ -48,6 +57,8 @@ class TextPane : public QPlainTextEdit {
     bool Replace(const std::string& bytes, TextEncoding encoding);
 
     TextEncoding encoding_ = TextEncoding::Gbk;
+    bool modified_ = false;
+    bool settingText_ = false; // a change of the program's, not an edit
 };
 
 } // namespace qvl

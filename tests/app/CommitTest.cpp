@@ -5,10 +5,12 @@
 #include "OptionsFile.h"
 #include "TextPane.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdint>
 #include <filesystem>
@@ -191,6 +193,27 @@ TEST_F(CommitTest, EnglishSavesThePaneAndTheTitleFollows) {
     EXPECT_EQ(ReadFile("qvl2/english/01.txt"), "");
     EXPECT_EQ(FirstLesson().Title.Str(), "");
     EXPECT_TRUE(State->OptionsDirty);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(CommitTest, TextUndoneAfterEnglishIsSavedAgainByAuto) {
+    MakeBookFolders();
+    WriteFile("qvl2/english/01.txt", "Lesson one");
+    ASSERT_NO_FATAL_FAILURE(StartWithLesson({"1,1,voice.mp3,0,0,"}));
+    TextPane& pane = *FormMain->Memo1;
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&pane, QStringLiteral(" again"));
+    FormSet->Button1->click();
+    ASSERT_EQ(ReadFile("qvl2/english/01.txt"), "Lesson one again");
+
+    pane.undo(); // the user takes the edit back
+    ASSERT_EQ(pane.Text(), "Lesson one");
+    EXPECT_TRUE(pane.Modified());
+    FormSet->CheckBox1->setChecked(true);
+    FormMain->Button8->click();
+
+    EXPECT_EQ(ReadFile("qvl2/english/01.txt"), "Lesson one");
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 

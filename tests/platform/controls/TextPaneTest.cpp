@@ -190,6 +190,70 @@ TEST_F(TextPaneTest, ModifiedFlag) {
     EXPECT_FALSE(pane->Modified());
 }
 
+TEST_F(TextPaneTest, UndoAndRedoAreEditsToo) {
+    const std::string path = Write("saved.txt", "saved");
+    pane->LoadFromFile(path);
+    pane->setFocus();
+    QTest::keyClicks(pane.get(), QStringLiteral("x"));
+    ASSERT_TRUE(pane->Modified());
+    pane->SaveToFile(path);
+
+    pane->undo(); // back to the text that was loaded
+    EXPECT_TRUE(pane->Modified());
+    pane->SetModified(false);
+    pane->redo();
+    EXPECT_TRUE(pane->Modified());
+    pane->SetModified(false);
+    QTest::keyClick(pane.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(pane->Modified());
+    EXPECT_EQ(pane->Text(), "saved");
+}
+
+TEST_F(TextPaneTest, UnsavedEditsLastUntilSavedOrUndone) {
+    const std::string path = Write("text.txt", "text");
+    pane->LoadFromFile(path);
+    EXPECT_FALSE(pane->HasUnsavedEdits());
+    pane->setFocus();
+    QTest::keyClicks(pane.get(), QStringLiteral("ab"));
+    EXPECT_TRUE(pane->HasUnsavedEdits());
+    pane->SaveToFile(path);
+    EXPECT_FALSE(pane->HasUnsavedEdits());
+    EXPECT_TRUE(pane->Modified());
+
+    QTest::keyClicks(pane.get(), QStringLiteral("c"));
+    EXPECT_TRUE(pane->HasUnsavedEdits());
+    pane->undo();
+    EXPECT_FALSE(pane->HasUnsavedEdits()) << "back to what the file holds";
+    QTest::keyClicks(pane.get(), QStringLiteral("d"));
+    pane->SetText("set by the program");
+    EXPECT_FALSE(pane->HasUnsavedEdits());
+    QTest::keyClicks(pane.get(), QStringLiteral("e"));
+    pane->LoadFromFile(path);
+    EXPECT_FALSE(pane->HasUnsavedEdits());
+}
+
+TEST_F(TextPaneTest, UnsavedEditsShowAsAMarkInTheCornerOnly) {
+    pane->SetText("some text");
+    const auto viewportImage = [this] {
+        pane->viewport()->repaint();
+        return pane->viewport()->grab().toImage();
+    };
+    const QImage clean = viewportImage();
+    const QSize before = pane->size();
+    pane->setFocus();
+    QTest::keyClick(pane.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(pane.get(), QStringLiteral(" "));
+    const QImage marked = viewportImage();
+    ASSERT_EQ(clean.size(), marked.size());
+    const QPoint corner(marked.width() - 2, 1);
+    EXPECT_NE(marked.pixel(corner), clean.pixel(corner));
+    EXPECT_EQ(marked.pixel(corner), pane->palette().color(QPalette::Highlight).rgb());
+    EXPECT_EQ(pane->size(), before);
+
+    pane->undo();
+    EXPECT_EQ(viewportImage().pixel(corner), clean.pixel(corner));
+}
+
 TEST_F(TextPaneTest, SameTextWithOtherLineBreaksIsTheSameText) {
     pane->SetText("a\r\nb");
     pane->SetModified(true);
