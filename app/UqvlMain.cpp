@@ -12,6 +12,7 @@
 #include "UqvlSet.h"
 #include "WindowFonts.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +56,7 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
     BuildLayout();
     FitCaptions(*this);
     ConnectHandlers();
+    SetUpPractice();
     UpdateCaption();
     const QScreen* screen = this->screen();
     setGeometry(QStyle::alignedRect(
@@ -152,7 +154,8 @@ QWidget* TFormMain::BuildTextArea() {
     auto* inside = new QVBoxLayout(bevel);
     inside->setContentsMargins(bevel->frameWidth(), bevel->frameWidth(), bevel->frameWidth(),
                                bevel->frameWidth());
-    margins->addWidget(bevel);
+    margins->setSpacing(0);
+    margins->addWidget(bevel, 1);
 
     Splitter1 = Named(new QSplitter(Qt::Vertical), "Splitter1");
     Splitter1->setHandleWidth(PaneSplitterHeight);
@@ -164,6 +167,8 @@ QWidget* TFormMain::BuildTextArea() {
     for (TextPane* pane : {Memo1, Memo2}) {
         pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A lesson text holds no tabs of its own; Tab takes the keyboard elsewhere.
+        pane->setTabChangesFocus(true);
     }
     Splitter1->addWidget(Memo1);
     Splitter1->addWidget(Memo2);
@@ -172,6 +177,9 @@ QWidget* TFormMain::BuildTextArea() {
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({EnglishPaneHeight, WindowHeight - EnglishPaneHeight});
     inside->addWidget(Splitter1);
+    // The strip's height comes out of the panes: everything outside the text area keeps
+    // its place.
+    margins->addWidget(BuildPracticeStrip());
     return area;
 }
 
@@ -205,6 +213,11 @@ QWidget* TFormMain::BuildBottomStrip() {
     Button2 = PlacedButton(right, "Button2", QStringLiteral("Exit"), 48, 7, 33, 17);
     Button2->setToolTip(QStringLiteral("退出"));
     row->addWidget(right);
+    // Space belongs to play/pause wherever the focus is; a click on a button leaves the
+    // focus where it was, and Tab still reaches every button and box.
+    for (QAbstractButton* button : Panel1->findChildren<QAbstractButton*>()) {
+        button->setFocusPolicy(Qt::TabFocus);
+    }
     return Panel1;
 }
 
@@ -282,6 +295,8 @@ void TFormMain::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         Guarded([this] { FormShow(); });
+        // The list, not the editable book chooser: keys then steer the lesson.
+        ListBox1->setFocus(Qt::OtherFocusReason);
     }
 }
 

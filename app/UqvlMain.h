@@ -1,5 +1,8 @@
 #pragma once
+#include <QCoreApplication>
 #include <QWidget>
+
+#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
@@ -9,6 +12,7 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 class QFrame;
+class QDialog;
 
 namespace qvl {
 
@@ -17,9 +21,13 @@ class MediaPlayer;
 class PositionSlider;
 class TextPane;
 class TFormSet;
+class StudyKeys;
+enum class StudyAction;
 
 // The study window "Quorvel English Learning".
 class TFormMain : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TFormMain)
+
 public:
     TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent = nullptr);
     ~TFormMain() override;
@@ -55,6 +63,17 @@ public:
     // Shows " (no sound output)" in the caption while the player has no sound server.
     void UpdateCaption();
 
+    // Practice: the keyboard's actions and the small comforts around the panes.
+    void RunStudyAction(StudyAction action);
+    void PlayPauseKey();
+    void SeekWithinLesson(int32_t deltaMs); // stays between the lesson's marks
+    void ChangeTextSize(int steps);         // both panes, remembered
+    int TextSizeOffset() const;             // pixels added to the panes' own heights
+    void ToggleChinesePane();
+    void ShowKeyMap();
+    // Why an action did nothing, in the practice strip; gone after a while.
+    void ShowPracticeStatus(const QString& text);
+
     ProgramState& State;
     MediaPlayer& MediaPlayer1;
     TFormSet* FormSet = nullptr;
@@ -85,6 +104,12 @@ public:
     QSplitter* Splitter1 = nullptr; // between the two panes
     QSplitter* Splitter2 = nullptr; // between the column and the text area
 
+    // The practice strip between the text panes and the bottom strip.
+    QWidget* PracticeStrip = nullptr;
+    QLabel* PracticeStatus = nullptr;
+    QPushButton* KeyMapButton = nullptr; // "?"
+    QDialog* KeyMapWindow = nullptr;     // made when first asked for
+
     // Sets the list's selection without running ListBox1Click (-1: none).
     void SelectListRow(int row);
 
@@ -99,6 +124,9 @@ private:
     QWidget* BuildColumn();
     QWidget* BuildTextArea();
     QWidget* BuildBottomStrip();
+    QWidget* BuildPracticeStrip();
+    void SetUpPractice();
+    void ApplyTextSize();
     int BookIndex() const;
     void ListRowChanged();
     void ListItemClicked(int row);
@@ -106,6 +134,9 @@ private:
     bool shown_ = false;
     bool selectingFromProgram_ = false;
     int rowAtPress_ = -1;
+    int textSizeOffset_ = 0;
+    StudyKeys* keys_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
 };
 
 } // namespace qvl

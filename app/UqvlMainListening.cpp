@@ -45,7 +45,10 @@ void TFormMain::Timer1Timer() {
             MediaPlayer1.Stop();
         }
         State.Updating = true;
-        FormSet->TrackBar1->SetPosition(TimeToSliderPos(p));
+        // A handle held by the mouse stays under it.
+        if (!FormSet->TrackBar1->isSliderDown()) {
+            FormSet->TrackBar1->SetPosition(TimeToSliderPos(p));
+        }
         FormSet->Label8->setText(TimeText(p));
         State.Updating = false;
         return;
@@ -69,6 +72,9 @@ void TFormMain::Timer1Timer() {
         return;
     }
 
+    if (TrackBar1->isSliderDown()) {
+        return; // a handle held by the mouse stays under it
+    }
     State.Updating = true;
     TrackBar1->SetPosition(TimeToSliderPos(SubtractTimes(p, State.MarkStart)));
     State.Updating = false;

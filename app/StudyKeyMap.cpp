@@ -1,0 +1,108 @@
+#include "StudyKeyMap.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+
+namespace qvl {
+
+namespace {
+
+constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+constexpr std::optional<Qt::KeyboardModifiers> NotInTyping;
+
+bool IgnoresShift(int key) {
+    return key == Qt::Key_Plus;
+}
+
+} // namespace
+
+const std::vector<StudyKey>& StudyKeyMap() {
+    static const std::vector<StudyKey> map{
+        {Qt::Key_Space, None, Ctrl, StudyAction::PlayPause, false,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Play or pause")},
+        {Qt::Key_Left, None, NotInTyping, StudyAction::Back5s, true,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "5 s back within the lesson")},
+        {Qt::Key_Right, None, NotInTyping, StudyAction::Forward5s, true,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "5 s forward within the lesson")},
+        {Qt::Key_Left, Shift, NotInTyping, StudyAction::Back1s, true,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "1 s back")},
+        {Qt::Key_Right, Shift, NotInTyping, StudyAction::Forward1s, true,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "1 s forward")},
+        {Qt::Key_PageUp, None, Ctrl, StudyAction::PreviousLesson, false,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Previous lesson")},
+        {Qt::Key_PageDown, None, Ctrl, StudyAction::NextLesson, false,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Next lesson")},
+        {Qt::Key_Plus, Ctrl, Ctrl, StudyAction::TextLarger, true,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Larger text in the panes")},
+        {Qt::Key_Equal, Ctrl, Ctrl, StudyAction::TextLarger, true, nullptr},
+        {Qt::Key_Minus, Ctrl, Ctrl, StudyAction::TextSmaller, true,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Smaller text in the panes")},
+        {Qt::Key_H, None, Ctrl, StudyAction::ChinesePane, false,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Hide or show the Chinese pane")},
+        {Qt::Key_F1, None, None, StudyAction::KeyMap, false,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "This key map")},
+    };
+    return map;
+}
+
+const StudyKey* KeyFor(int key, Qt::KeyboardModifiers modifiers, bool typing) {
+    modifiers &= ~Qt::KeypadModifier;
+    if (IgnoresShift(key)) {
+        modifiers &= ~Qt::ShiftModifier;
+    }
+    for (const StudyKey& entry : StudyKeyMap()) {
+        if (entry.Key != key) {
+            continue;
+        }
+        if (typing ? entry.TypingModifiers == modifiers : entry.Modifiers == modifiers) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+QString KeyText(int key, Qt::KeyboardModifiers modifiers) {
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)))
+        .toString(QKeySequence::NativeText);
+}
+
+QString KeyMapTable() {
+    QString rows;
+    const std::vector<StudyKey>& map = StudyKeyMap();
+    for (const StudyKey& entry : map) {
+        if (entry.Description == nullptr) {
+            continue;
+        }
+        QStringList keys{KeyText(entry.Key, entry.Modifiers)};
+        // The other keys of the same action, as Ctrl+= beside Ctrl++.
+        for (const StudyKey& alias : map) {
+            if (alias.Description == nullptr && alias.Action == entry.Action) {
+                keys.append(KeyText(alias.Key, alias.Modifiers));
+            }
+        }
+        const QString typing = !entry.TypingModifiers
+                                   ? QString()
+                                   : (*entry.TypingModifiers == entry.Modifiers
+                                          ? QCoreApplication::translate("StudyKeyMap", "the same")
+                                          : KeyText(entry.Key, *entry.TypingModifiers));
+        rows +=
+            QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td></tr>")
+                .arg(keys.join(QCoreApplication::translate("StudyKeyMap", " or ")).toHtmlEscaped(),
+                     typing.toHtmlEscaped(),
+                     QCoreApplication::translate("StudyKeyMap", entry.Description).toHtmlEscaped());
+    }
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">"
+                          "<tr><th align=\"left\">%1</th><th align=\"left\">%2</th>"
+                          "<th align=\"left\">%3</th></tr>%4</table><p>%5</p>")
+        .arg(QCoreApplication::translate("StudyKeyMap", "Key").toHtmlEscaped(),
+             QCoreApplication::translate("StudyKeyMap", "In a text pane").toHtmlEscaped(),
+             QCoreApplication::translate("StudyKeyMap", "Does").toHtmlEscaped(), rows,
+             QCoreApplication::translate(
+                 "StudyKeyMap",
+                 "Tab leaves a text pane. Enter presses the button or box that has the focus.")
+                 .toHtmlEscaped());
+}
+
+} // namespace qvl
