@@ -1,6 +1,7 @@
 #include "UqvlMain.h"
 
 #include "FileAccess.h"
+#include "LessonProposal.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
@@ -143,9 +144,7 @@ void TFormMain::SyncTitle() {
     if (slot < 0) {
         return;
     }
-    std::string line = Memo1->Line(0); // empty for an empty pane
-    const std::size_t firstNonSpace = line.find_first_not_of(' ');
-    line.erase(0, firstNonSpace == std::string::npos ? line.size() : firstNonSpace);
+    const std::string line = TitleFromLine(Memo1->Line(0)); // empty for an empty pane
     TLessonRec& rec = State.Table.At(State.CurBook, slot);
     // The whole line is compared, so a line past the title's capacity is stored again
     // at every selection.

@@ -1,0 +1,57 @@
+#include "LessonProposal.h"
+
+#include "FileAccess.h"
+#include "MarkSnap.h"
+#include "SpeechRuns.h"
+
+#include <algorithm>
+
+namespace qvl {
+
+std::string TitleFromLine(const std::string& line) {
+    const std::size_t firstNonSpace = line.find_first_not_of(' ');
+    return firstNonSpace == std::string::npos ? std::string() : line.substr(firstNonSpace);
+}
+
+std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const LessonTable& table,
+                                        int book, int firstSlot, int count) {
+    std::vector<BookLesson> lessons;
+    const int last = UsedSlotCount(book);
+    const int end = count < 0 ? last : std::min(last, firstSlot + count);
+    for (int slot = std::max(0, firstSlot); slot < end; ++slot) {
+        BookLesson lesson;
+        lesson.Slot = slot;
+        const std::string path = ResolvePath(courseDir, EnglishPathOf(book, slot));
+        std::string text;
+        if (IsPlainFile(path)) {
+            text = ReadFileBytes(path);
+        }
+        lesson.Letters = SpokenLetters(text);
+        const std::string& own = table.At(book, slot).Title.Str();
+        lesson.Title = own.empty() ? TitleFromLine(text.substr(0, text.find_first_of("\r\n")))
+                                   : own;
+        lessons.push_back(std::move(lesson));
+    }
+    return lessons;
+}
+
+std::vector<LessonProposal> ProposeLessonMarks(const std::vector<float>& rms10ms, int32_t fileMs,
+                                               const std::vector<BookLesson>& lessons,
+                                               const AlignParams& params) {
+    const std::vector<MsSpan> runs = FindSpeechRuns(rms10ms, 0, fileMs);
+    std::vector<int64_t> letters;
+    letters.reserve(lessons.size());
+    for (const BookLesson& lesson : lessons) {
+        letters.push_back(lesson.Letters);
+    }
+    std::vector<LessonProposal> proposals;
+    for (const AlignedLesson& aligned : AlignLessons(runs, fileMs, letters, params)) {
+        const BookLesson& lesson = lessons[aligned.Lesson];
+        proposals.push_back({lesson.Slot, StartMarkBefore(runs, aligned.FirstRun),
+                             EndMarkAfter(runs, aligned.LastRun, fileMs), aligned.Sure,
+                             lesson.Title});
+    }
+    return proposals;
+}
+
+} // namespace qvl
