@@ -1,7 +1,7 @@
+#include "CourseFolder.h"
+#include "CourseLauncher.h"
 #include "MediaPlayer.h"
-#include "ProgramState.h"
-#include "UqvlMain.h"
-#include "UqvlSet.h"
+#include "UserSettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    if (const std::optional<QString> dir = CourseDirArgument(app)) {
+    const std::optional<QString> dir = CourseDirArgument(app);
+    if (dir) {
         const QByteArray path = QFile::encodeName(*dir);
         if (::chdir(path.constData()) != 0) {
             std::fprintf(stderr, "prjqvl: cannot use \"%s\" as the course directory: %s\n",
@@ -92,13 +93,18 @@ int main(int argc, char** argv) {
             return UsageExitCode;
         }
     }
+    const std::string workingDir = std::filesystem::current_path().string();
+    std::string folder = workingDir;
+    if (!dir) {
+        qvl::UserSettings settings;
+        settings.OpenDefault();
+        folder = qvl::StartFolder(workingDir, settings.String(qvl::CourseLauncher::FolderKey));
+    }
 
-    qvl::ProgramState state(std::filesystem::current_path().string());
-    state.Settings.OpenDefault();
-    std::unique_ptr<qvl::MediaPlayer> player = qvl::MediaPlayer::CreateDefault();
-    qvl::TFormMain formMain(state, *player);
-    qvl::TFormSet formSet(state, *player, formMain);
-    formMain.SetFormSet(&formSet);
-    formMain.show();
+    qvl::CourseLauncher launcher(&qvl::MediaPlayer::CreateDefault,
+                                 [](qvl::UserSettings& settings) { settings.OpenDefault(); });
+    if (!launcher.Open(folder)) {
+        return UsageExitCode;
+    }
     return QApplication::exec();
 }

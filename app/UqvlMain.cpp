@@ -1,5 +1,6 @@
 #include "UqvlMain.h"
 
+#include "CourseFolder.h"
 #include "ErrorGuard.h"
 #include "MediaPlayer.h"
 #include "Placement.h"
@@ -15,6 +16,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -149,7 +153,7 @@ QWidget* TFormMain::BuildTextArea() {
     auto* margins = new QVBoxLayout(area);
     margins->setContentsMargins(3, 9, 9, 9);
 
-    auto* bevel = Named(new QFrame, "Panel7");
+    auto* bevel = Panel7 = Named(new QFrame, "Panel7");
     bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* inside = new QVBoxLayout(bevel);
     inside->setContentsMargins(bevel->frameWidth(), bevel->frameWidth(), bevel->frameWidth(),
@@ -180,7 +184,28 @@ QWidget* TFormMain::BuildTextArea() {
     // The strip's height comes out of the panes: everything outside the text area keeps
     // its place.
     margins->addWidget(BuildPracticeStrip());
+    margins->addWidget(BuildCourseNotice());
     return area;
+}
+
+QWidget* TFormMain::BuildCourseNotice() {
+    CourseNotice = Named(new QWidget, "CourseNotice");
+    auto* column = new QVBoxLayout(CourseNotice);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    CourseNoticeText = Named(new QLabel, "CourseNoticeText");
+    CourseNoticeText->setWordWrap(true);
+    CourseNoticeText->setTextFormat(Qt::PlainText);
+    CourseNoticeText->setFont(UiFont(14));
+    column->addWidget(CourseNoticeText);
+    OpenCourseButton = Named(
+        new QPushButton(QCoreApplication::translate("TFormMain", "Open course folder…")),
+        "OpenCourseButton");
+    OpenCourseButton->setFont(UiFont(14));
+    column->addWidget(OpenCourseButton, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    CourseNotice->hide();
+    return CourseNotice;
 }
 
 QWidget* TFormMain::BuildBottomStrip() {
@@ -250,6 +275,16 @@ void TFormMain::ConnectHandlers() {
     // ends the handler that made it, as any error raised inside a handler does.
     TrackBar1->OnChange = [this] { TrackBar1Change(); };
     connect(Timer1, &QTimer::timeout, this, handler(&TFormMain::Timer1Timer));
+
+    const auto openCourse = [this] {
+        Guarded([this] {
+            if (OpenCourseFolder) {
+                OpenCourseFolder();
+            }
+        });
+    };
+    connect(OpenCourseButton, &QPushButton::clicked, this, openCourse);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, openCourse);
 }
 
 void TFormMain::UpdateCaption() {
@@ -312,6 +347,10 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormShow() {
+    if (!HoldsCourse(State.CourseDir)) {
+        ShowNoCourse();
+        return;
+    }
     const OptionsLoadReport report = State.Options.Load(State.Table);
     if (!report.Ok()) {
         // The good lines are in the table; the book is applied all the same.
@@ -323,6 +362,21 @@ void TFormMain::FormShow() {
                        DecodeAuto(report.Message()));
     }
     ComboBox1Change();
+}
+
+void TFormMain::ShowNoCourse() {
+    CourseNoticeText->setText(
+        QCoreApplication::translate(
+            "TFormMain", "There is no course in the folder \"%1\".\n\nA course folder holds the "
+                         "lessons' voice files (*.mp3), the lesson table prjqvl.ini and the "
+                         "book folders qvl1 to qvl4. Open the folder where your course is.")
+            .arg(QFile::decodeName(QByteArray::fromStdString(State.CourseDir))));
+    Panel7->hide();
+    PracticeStrip->hide();
+    CourseNotice->show();
+    Label1->clear();
+    Label2->clear();
+    FormSet->Label2->clear();
 }
 
 int TFormMain::BookIndex() const {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -62,6 +63,8 @@ public:
 
     // Shows " (no sound output)" in the caption while the player has no sound server.
     void UpdateCaption();
+    // The folder holds no course: says so and offers to open another.
+    void ShowNoCourse();
 
     // Practice: the keyboard's actions and the small comforts around the panes.
     void RunStudyAction(StudyAction action);
@@ -103,6 +106,14 @@ public:
     QTimer* Timer1 = nullptr;
     QSplitter* Splitter1 = nullptr; // between the two panes
     QSplitter* Splitter2 = nullptr; // between the column and the text area
+    QFrame* Panel7 = nullptr;       // the bevel around the two panes
+
+    // Shown in place of the panes when the folder holds no course.
+    QWidget* CourseNotice = nullptr;
+    QLabel* CourseNoticeText = nullptr;
+    QPushButton* OpenCourseButton = nullptr; // "Open course folder…"
+    // What "Open course folder…" (and Ctrl+O) runs; set by whoever opens courses.
+    std::function<void()> OpenCourseFolder;
 
     // The practice strip between the text panes and the bottom strip.
     QWidget* PracticeStrip = nullptr;
@@ -123,6 +134,7 @@ private:
     void ConnectHandlers();
     QWidget* BuildColumn();
     QWidget* BuildTextArea();
+    QWidget* BuildCourseNotice();
     QWidget* BuildBottomStrip();
     QWidget* BuildPracticeStrip();
     void SetUpPractice();

@@ -24,7 +24,9 @@ class MediaPlayer;
 // collected instead of shown. Write the course files first, then CreateWindows() (the
 // editor lists the voice files when it is created) or Start() (creates them if needed
 // and shows the study window, which reads the options file and selects the first lesson
-// of the second book). Timer1 is stopped: ticks run only through Tick() and RunFor().
+// of the second book). A course directory with nothing of a course in it (no options
+// file, voice file or book folder) shows a notice instead of the lessons, so a test of
+// the lessons writes one of them first (MakeBookFolders() will do). Timer1 is stopped: ticks run only through Tick() and RunFor().
 class AppFixture : public ::testing::Test {
   protected:
     void SetUp() override;

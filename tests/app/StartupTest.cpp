@@ -22,6 +22,7 @@ namespace {
 using StartupTest = AppFixture;
 
 TEST_F(StartupTest, WithoutOptionsFileShowsTheSecondBookWithItsFirstLessonSelected) {
+    MakeBookFolders();
     ASSERT_NO_FATAL_FAILURE(Start());
 
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
@@ -89,6 +90,7 @@ TEST_F(StartupTest, BadLinesAreListedInOneBoxAndTheBookIsStillApplied) {
 }
 
 TEST_F(StartupTest, ChoosingTheFourthBookRebuildsTheListAndSelectsItsFirstLesson) {
+    MakeBookFolders();
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(UserSelectLesson(80));
     ASSERT_EQ(State->LessonCaption.Str(), "Quorvel English Book 2 Lesson 81");
@@ -108,6 +110,7 @@ TEST_F(StartupTest, ChoosingTheFourthBookRebuildsTheListAndSelectsItsFirstLesson
 }
 
 TEST_F(StartupTest, TypedChooserTextSelectsABookOnlyWhenItSpellsAnEntry) {
+    MakeBookFolders();
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(UserSelectLesson(5));
     QLineEdit* edit = FormMain->ComboBox1->lineEdit();
@@ -167,6 +170,7 @@ TEST_F(StartupTest, TitleBoxRelabelsTheListKeepingTheSelectionAndTheTexts) {
 }
 
 TEST_F(StartupTest, SetShowsTheOneEditorAndClosingItOnlyHidesIt) {
+    MakeBookFolders();
     ASSERT_NO_FATAL_FAILURE(Start());
     TFormSet* editor = FormSet.get();
     for (int press = 0; press < 2; ++press) {

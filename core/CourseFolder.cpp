@@ -1,0 +1,42 @@
+#include "CourseFolder.h"
+
+#include "FileAccess.h"
+#include "OptionsFile.h"
+
+#include <sys/stat.h>
+
+namespace qvl {
+
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+bool HoldsCourse(const std::string& dir)
+{
+    if (IsPlainFile(ResolvePath(dir, OptionsFileName)) || !ListVoiceFiles(dir).empty())
+        return true;
+    for (char book = '1'; book <= '4'; ++book) {
+        if (IsDirectory(ResolvePath(dir, std::string("qvl") + book)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace qvl
+
+namespace qvl {
+
+std::string StartFolder(const std::string& workingDir, const std::string& remembered)
+{
+    if (HoldsCourse(workingDir) || remembered.empty() || !HoldsCourse(remembered))
+        return workingDir;
+    return remembered;
+}
+
+} // namespace qvl

@@ -1,0 +1,165 @@
+#include "CourseLauncher.h"
+
+#include "ErrorGuard.h"
+#include "FolderDialog.h"
+#include "ManualClockSink.h"
+#include "MediaPlayer.h"
+#include "ProgramState.h"
+#include "QuestionBox.h"
+#include "UqvlMain.h"
+#include "UqvlSet.h"
+#include "UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace qvl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A launcher over players on a manual clock and one settings file of the test's own;
+// the folder dialog answers with Chosen and counts its calls.
+class CourseLauncherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(Temp.isValid());
+        Root = fs::path(Temp.path().toStdString()).lexically_normal();
+        fs::create_directories(Root / "empty");
+        fs::create_directories(Root / "course" / "qvl2" / "english");
+        std::ofstream(Root / "course" / "qvl2" / "english" / "01.txt") << "First lesson\r\n";
+        SettingsFile = (Root / "PrjQVL.conf").string();
+        ErrorBox::SetPresenter([this](const QString& text) { Boxes.append(text); });
+        QuestionBox::SetPresenter([](const QString&) { return false; });
+        FolderDialog::SetPresenter([this](const QString& startIn) {
+            DialogStartedIn = startIn;
+            ++DialogCalls;
+            return Chosen;
+        });
+        Launcher = std::make_unique<CourseLauncher>(
+            [] { return std::make_unique<MediaPlayer>(std::make_shared<ManualClockSink>()); },
+            [this](UserSettings& settings) { settings.OpenFile(SettingsFile); });
+    }
+    void TearDown() override {
+        Launcher.reset();
+        ErrorBox::SetPresenter({});
+        QuestionBox::SetPresenter({});
+        FolderDialog::SetPresenter({});
+        std::error_code ec;
+        fs::current_path(QCoreApplication::applicationDirPath().toStdString(), ec);
+    }
+
+    std::string Folder(const char* name) const { return (Root / name).string(); }
+    std::string Remembered() const {
+        UserSettings settings;
+        settings.OpenFile(SettingsFile);
+        return settings.String(CourseLauncher::FolderKey);
+    }
+
+    QTemporaryDir Temp;
+    fs::path Root;
+    std::string SettingsFile;
+    std::unique_ptr<CourseLauncher> Launcher;
+    QStringList Boxes;
+    QString Chosen;
+    QString DialogStartedIn;
+    int DialogCalls = 0;
+};
+
+TEST_F(CourseLauncherTest, AFolderWithoutCourseSaysSoAndTheDialogOpensTheChosenOne) {
+    ASSERT_TRUE(Launcher->Open(Folder("empty")));
+    TFormMain* empty = Launcher->FormMain();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->CourseNotice->isVisible());
+    EXPECT_FALSE(empty->Panel7->isVisible());
+    EXPECT_TRUE(empty->CourseNoticeText->text().contains(QString::fromStdString(Folder("empty"))))
+        << empty->CourseNoticeText->text().toStdString();
+    EXPECT_TRUE(empty->OpenCourseButton->isVisible());
+    EXPECT_EQ(empty->OpenCourseButton->text(), QStringLiteral("Open course folder…"));
+    EXPECT_EQ(empty->ListBox1->count(), 0);
+    EXPECT_TRUE(empty->Label2->text().isEmpty());
+    EXPECT_TRUE(Launcher->FormSet()->Label2->text().isEmpty());
+    EXPECT_TRUE(Remembered().empty()) << "a folder without a course is not remembered";
+
+    // Cancelled: nothing changes.
+    QTest::mouseClick(empty->OpenCourseButton, Qt::LeftButton);
+    EXPECT_EQ(DialogCalls, 1);
+    EXPECT_EQ(DialogStartedIn, QString::fromStdString(Folder("empty")));
+    EXPECT_EQ(Launcher->FormMain(), empty);
+
+    Chosen = QString::fromStdString(Folder("course"));
+    const QPointer<TFormMain> leftBehind(empty);
+    QTest::mouseClick(empty->OpenCourseButton, Qt::LeftButton);
+    EXPECT_EQ(DialogCalls, 2);
+    TFormMain* course = Launcher->FormMain();
+    ASSERT_NE(course, empty);
+    EXPECT_TRUE(course->isVisible());
+    EXPECT_EQ(Launcher->State()->CourseDir, Folder("course"));
+    EXPECT_EQ(fs::current_path(), Root / "course");
+    EXPECT_FALSE(course->CourseNotice->isVisible());
+    EXPECT_TRUE(course->Panel7->isVisible());
+    EXPECT_EQ(course->ListBox1->count(), 96);
+    EXPECT_EQ(course->ListBox1->currentRow(), 0);
+    EXPECT_EQ(Launcher->State()->Table.At(1, 0).Title.Str(), "First lesson");
+    EXPECT_EQ(Remembered(), Folder("course"));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    // The windows of the folder left behind go once their handler is done.
+    EXPECT_FALSE(leftBehind.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(leftBehind.isNull(), 10000);
+}
+
+TEST_F(CourseLauncherTest, TheCourseLeftBehindClosesAsItsWindowWould) {
+    ASSERT_TRUE(Launcher->Open(Folder("course")));
+    // Selecting the first lesson took its title from the text: the table changed.
+    ASSERT_TRUE(Launcher->State()->OptionsDirty);
+    ASSERT_FALSE(fs::exists(Root / "course" / "prjqvl.ini"));
+
+    Chosen = QString::fromStdString(Folder("empty"));
+    Launcher->FormMain()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Launcher->FormMain()));
+    QTest::keyClick(Launcher->FormMain(), Qt::Key_O, Qt::ControlModifier);
+
+    EXPECT_EQ(DialogCalls, 1);
+    EXPECT_TRUE(fs::exists(Root / "course" / "prjqvl.ini")) << "the lesson table was not saved";
+    EXPECT_EQ(Launcher->State()->CourseDir, Folder("empty"));
+    EXPECT_TRUE(Launcher->FormMain()->CourseNotice->isVisible());
+    EXPECT_EQ(Remembered(), Folder("course")) << "the course stays the one to reopen";
+}
+
+TEST_F(CourseLauncherTest, ARefusedCloseKeepsTheCourseAndAMissingFolderIsReported) {
+    ASSERT_TRUE(Launcher->Open(Folder("course")));
+    TFormMain* course = Launcher->FormMain();
+    ASSERT_TRUE(Launcher->State()->OptionsDirty);
+    // The lesson table cannot be written, and the user answers No to closing without it.
+    fs::create_directory(Root / "course" / "prjqvl.ini");
+
+    EXPECT_FALSE(Launcher->Open(Folder("empty")));
+    EXPECT_EQ(Launcher->FormMain(), course);
+    EXPECT_TRUE(course->isVisible());
+    fs::remove(Root / "course" / "prjqvl.ini");
+
+    Boxes.clear();
+    EXPECT_FALSE(Launcher->Open(Folder("gone")));
+    EXPECT_EQ(Launcher->FormMain(), course);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes.front().contains(QString::fromStdString(Folder("gone"))))
+        << Boxes.front().toStdString();
+    EXPECT_TRUE(Boxes.front().contains(QStringLiteral("No such file or directory")))
+        << Boxes.front().toStdString();
+}
+
+} // namespace
+} // namespace qvl
