@@ -9,8 +9,8 @@ namespace qvl {
 
 namespace {
 
-std::function<bool(const QString&)>& Presenter() {
-    static std::function<bool(const QString&)> presenter;
+std::function<QuestionBox::Answer(const QString&, bool)>& Presenter() {
+    static std::function<QuestionBox::Answer(const QString&, bool)> presenter;
     return presenter;
 }
 
@@ -18,14 +18,31 @@ std::function<bool(const QString&)>& Presenter() {
 
 bool QuestionBox::Ask(const QString& question) {
     if (Presenter()) {
-        return Presenter()(question);
+        return Presenter()(question, false) == Answer::Yes;
     }
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("PrjQVL"), question,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QuestionBox::SetPresenter(std::function<bool(const QString& question)> presenter) {
+QuestionBox::Answer QuestionBox::AskWithCancel(const QString& question) {
+    if (Presenter()) {
+        return Presenter()(question, true);
+    }
+    switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("PrjQVL"),
+                                  question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void QuestionBox::SetPresenter(std::function<Answer(const QString& question, bool cancellable)> presenter) {
     Presenter() = std::move(presenter);
 }
 

@@ -415,17 +415,6 @@ void TFormMain::CheckBox2Click() {
     ListBox1->setCurrentRow(remembered < ListBox1->count() ? remembered : -1);
 }
 
-bool TFormMain::FormClose() {
-    if (State.OptionsDirty && !SaveOptions(State)) {
-        if (!QuestionBox::Ask(QStringLiteral("The lesson table could not be saved to the "
-                                             "options file. Close without saving it?"))) {
-            return false;
-        }
-    }
-    AutoSaveTexts();
-    return true;
-}
-
 void TFormMain::Button1Click() {
     FormSet->show();
     FormSet->raise();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +45,10 @@ public:
     void Button2Click();   // "Exit"
     void Panel4Resize();
     bool FormClose();      // false keeps the window open
+    // Ending by a signal or with the desktop session: saves what a close would save,
+    // asking nothing and showing no box; what cannot be saved stays as it is on disk,
+    // and why is written to the standard error.
+    void SaveWithoutQuestions();
 
     // Lesson selection and texts.
     void ListBox1Click();  // SelectLesson
@@ -142,6 +148,16 @@ private:
     int BookIndex() const;
     void ListRowChanged();
     void ListItemClicked(int row);
+    // AutoSaveTexts for one pane and the path of its text.
+    void AutoSavePane(TextPane& pane, const std::string& dataPath);
+    // At close with "Auto" off: offers to save each pane with unsaved edits; false when
+    // the user cancels.
+    bool OfferToSaveTexts();
+    // AutoSaveTexts, trying each pane whatever became of the other; the errors.
+    std::vector<std::string> AutoSaveEachText();
+    // At close with "Auto" on: a pane that cannot be saved asks whether to close all the
+    // same; false keeps the window open.
+    bool AutoSaveTextsAtClose();
 
     bool shown_ = false;
     bool selectingFromProgram_ = false;

@@ -130,12 +130,13 @@ void TFormMain::Button8Click() {
 }
 
 void TFormMain::AutoSaveTexts() {
-    const bool autoSave = FormSet->CheckBox1->isChecked();
-    if (Memo1->Modified() && autoSave && !State.EnglishPath.Empty()) {
-        Memo1->SaveToFile(ResolvePath(State.CourseDir, State.EnglishPath.Str()));
-    }
-    if (Memo2->Modified() && autoSave && !State.ChinesePath.Empty()) {
-        Memo2->SaveToFile(ResolvePath(State.CourseDir, State.ChinesePath.Str()));
+    AutoSavePane(*Memo1, State.EnglishPath.Str());
+    AutoSavePane(*Memo2, State.ChinesePath.Str());
+}
+
+void TFormMain::AutoSavePane(TextPane& pane, const std::string& dataPath) {
+    if (pane.Modified() && FormSet->CheckBox1->isChecked() && !dataPath.empty()) {
+        pane.SaveToFile(ResolvePath(State.CourseDir, dataPath));
     }
 }
 

@@ -21,9 +21,12 @@ void AppFixture::SetUp() {
     ASSERT_TRUE(TempDir.isValid());
     CourseDir = fs::path(TempDir.path().toStdString()).lexically_normal().string();
     ErrorBox::SetPresenter([this](const QString& text) { Boxes.append(text); });
-    QuestionBox::SetPresenter([this](const QString& question) {
+    QuestionBox::SetPresenter([this](const QString& question, bool cancellable) {
         Questions.append(question);
-        return QuestionAnswer;
+        if (cancellable) {
+            return ChoiceAnswer;
+        }
+        return QuestionAnswer ? QuestionBox::Answer::Yes : QuestionBox::Answer::No;
     });
 }
 

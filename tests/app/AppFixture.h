@@ -1,5 +1,6 @@
 #pragma once
 #include "ProgramState.h"
+#include "QuestionBox.h"
 #include "UqvlMain.h"
 #include "UqvlSet.h"
 
@@ -74,7 +75,8 @@ class AppFixture : public ::testing::Test {
 
     QStringList Boxes;           // error boxes, in order
     QStringList Questions;       // questions asked, in order
-    bool QuestionAnswer = false; // what the "user" answers them
+    bool QuestionAnswer = false; // what the "user" answers Yes/No questions
+    QuestionBox::Answer ChoiceAnswer = QuestionBox::Answer::Cancel; // and Yes/No/Cancel ones
 };
 
 } // namespace qvl
