@@ -40,10 +40,10 @@ bool TFormMain::OfferToSaveTexts() {
     } panes[] = {
         {Memo1, State.EnglishPath, &TFormSet::Button1Click,
          tr("The English text has changes that are not saved. "
-                                     "Save them?")},
+            "Save them?")},
         {Memo2, State.ChinesePath, &TFormSet::Button2Click,
          tr("The Chinese text has changes that are not saved. "
-                                     "Save them?")},
+            "Save them?")},
     };
     for (const auto& pane : panes) {
         // A pane without a path holds no lesson's text: there is nowhere to save it.
