@@ -124,6 +124,7 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
         && format.Channels == format_.Channels) {
         Unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
         Unref(pa_stream_flush(stream_, nullptr, nullptr));
+        CancelDrainLocked();
         source_ = &source;
         written_ = 0;
         lastHeard_ = 0;
@@ -178,6 +179,7 @@ void PulseSink::CloseLocked()
 {
     if (!stream_)
         return;
+    CancelDrainLocked();
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
@@ -194,6 +196,7 @@ void PulseSink::Close()
         Unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
         Unref(pa_stream_flush(stream_, nullptr, nullptr));
     }
+    CancelDrainLocked();
     source_ = nullptr;
 }
 
@@ -224,9 +227,33 @@ void PulseSink::WriteLocked(std::size_t bytes)
             // Less than the prebuffer may be left at the end: start it anyway.
             endTriggered_ = true;
             Unref(pa_stream_trigger(stream_, nullptr, nullptr));
+            drain_ = pa_stream_drain(stream_, &PulseSink::OnDrained, this);
             return;
         }
     }
+}
+
+void PulseSink::OnDrained(pa_stream*, int success, void* self)
+{
+    auto* sink = static_cast<PulseSink*>(self);
+    if (success && sink->stream_) {
+        // What the server holds no more is heard once the sink has played it out.
+        const pa_timing_info* timing = pa_stream_get_timing_info(sink->stream_);
+        sink->drainedAtUs_ = pa_rtclock_now() + (timing ? timing->sink_usec : 0);
+        sink->drained_ = true;
+    }
+    Unref(sink->drain_);
+    sink->drain_ = nullptr;
+}
+
+void PulseSink::CancelDrainLocked()
+{
+    if (drain_) {
+        pa_operation_cancel(drain_);
+        Unref(drain_);
+        drain_ = nullptr;
+    }
+    drained_ = false;
 }
 
 void PulseSink::Restart(const std::function<void()>& reposition)
@@ -237,6 +264,7 @@ void PulseSink::Restart(const std::function<void()>& reposition)
         return;
     }
     Unref(pa_stream_flush(stream_, nullptr, nullptr));
+    CancelDrainLocked();
     reposition();
     written_ = 0;
     lastHeard_ = 0;
@@ -263,6 +291,13 @@ int64_t PulseSink::HeardFrames() const
     // A server that went away leaves the position where it was.
     if (pa_stream_get_state(stream_) != PA_STREAM_READY)
         return lastHeard_;
+    // Drained: all of it, once the sink has played it out. The server's clock may never
+    // get there by itself (PipeWire's PulseAudio service leaves the read index of a
+    // stream that ran dry short of its last few milliseconds).
+    if (drained_ && pa_rtclock_now() >= drainedAtUs_) {
+        lastHeard_ = written_;
+        return lastHeard_;
+    }
     if (!anchored_) {
         // Until the server has answered the flush, the write index is not known and
         // nothing of the new data can have been heard.

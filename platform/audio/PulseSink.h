@@ -8,6 +8,7 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_operation;
 
 namespace qvl {
 
@@ -38,6 +39,8 @@ private:
     void WriteLocked(std::size_t bytes);
     static void OnStateChange(void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnDrained(pa_stream* stream, int success, void* self);
+    void CancelDrainLocked();
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -46,6 +49,10 @@ private:
     AudioFormat format_;
     int64_t written_ = 0;
     bool endTriggered_ = false;
+    // The server's answer to the drain asked for at the end of the source.
+    pa_operation* drain_ = nullptr;
+    bool drained_ = false;
+    uint64_t drainedAtUs_ = 0;
     // The stream time at which the data written since the last restart begins; known
     // once the server has told where its write index stands after the flush.
     mutable bool anchored_ = false;
