@@ -1,15 +1,17 @@
 #include "SoundServer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -19,11 +21,7 @@ namespace qvl {
 
 namespace fs = std::filesystem;
 
-SoundServer::SoundServer(std::string dir) : dir_(std::move(dir))
-{
-    fs::create_directories(dir_ + "/pulse");
-    fs::create_directories(dir_ + "/home");
-}
+SoundServer::SoundServer(std::string dir) : dir_(std::move(dir)) { fs::create_directories(dir_); }
 
 SoundServer::~SoundServer() { Kill(); }
 
@@ -31,72 +29,61 @@ std::string SoundServer::Address() const { return "unix:" + dir_ + "/pulse/nativ
 
 std::string SoundServer::CookiePath() const { return dir_ + "/pulse/cookie"; }
 
-bool SoundServer::Accepts() const
-{
-    const std::string path = dir_ + "/pulse/native";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return connected;
-}
-
 std::string SoundServer::Start()
 {
     if (pid_ > 0)
         return "";
-    // The same server as the test environment's, on a socket of its own.
-    const std::string socketOption =
-        "module-native-protocol-unix auth-anonymous=1 socket=" + dir_ + "/pulse/native";
-    std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                     "--use-pid-file=no", "--disallow-module-loading=no",
-                                     "--log-target=stderr", "--log-level=error",
-                                     "-L", socketOption,
-                                     "-L", "module-null-sink sink_name=qvl_null rate=48000"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.starts_with("HOME=") || entry.starts_with("XDG_RUNTIME_DIR=") || entry.starts_with("PULSE_"))
-            continue;
-        env.push_back(entry);
-    }
-    env.push_back("HOME=" + dir_ + "/home");
-    env.push_back("XDG_RUNTIME_DIR=" + dir_);
-    env.push_back("PULSE_RUNTIME_PATH=" + dir_ + "/pulse");
-    std::vector<char*> argv, envp;
+    const char* kindVariable = std::getenv("QVL_SOUND_SERVER");
+    const std::string kind = kindVariable && *kindVariable ? kindVariable : "pulseaudio";
+    // The same script and server as the test environment's, in a process group of its
+    // own so that one signal reaches every process of it.
+    std::vector<std::string> args = {"bash", QVL_SOURCE_DIR "/scripts/sound-server", kind, dir_};
+    std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (const int error = ::posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, argv.data(), envp.data())) {
+    const std::string log = dir_ + "/sound-server.log";
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    fs::remove(dir_ + "/ready");
+    const int error = ::posix_spawnp(&pid_, "bash", &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    if (error) {
         pid_ = -1;
-        return std::string("cannot start pulseaudio: ") + std::strerror(error);
+        return std::string("cannot start the sound server: ") + std::strerror(error);
     }
-    // Nothing tells when the socket is ready; ask it, for ten seconds at most.
-    for (int i = 0; i < 1000; ++i) {
-        if (Accepts())
+    const auto whyNot = [&] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return kind + " did not start: " + text.str();
+    };
+    // The script says when clients can play; twenty seconds at most on a loaded machine.
+    for (int i = 0; i < 2000; ++i) {
+        if (fs::exists(dir_ + "/ready"))
             return "";
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            return "pulseaudio exited at start";
+            return whyNot();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Kill();
-    return "pulseaudio did not take connections within ten seconds";
+    return whyNot();
 }
 
 void SoundServer::Kill()
 {
     if (pid_ <= 0)
         return;
-    ::kill(pid_, SIGKILL);
+    ::kill(-pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
 }

@@ -5,8 +5,10 @@
 
 namespace qvl {
 
-// A private PulseAudio server with a null sink on its own socket, started and stopped by
-// the test that owns it, so that stopping it disturbs no other test's server.
+// A private sound server of the kind the test environment runs (QVL_SOUND_SERVER:
+// PulseAudio, or PipeWire with its PulseAudio service), with a null sink on its own
+// socket, started and stopped by the test that owns it, so that stopping it disturbs no
+// other test's server.
 class SoundServer {
 public:
     explicit SoundServer(std::string dir); // its runtime folder; the socket lives there
@@ -14,17 +16,15 @@ public:
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
-    // Returns "" once the server takes connections, else why it does not.
+    // Returns "" once the server takes clients, else why it does not.
     std::string Start();
-    // As a crash would: the server gets no chance to say goodbye to its clients.
+    // As a crash would: no process of the server gets a chance to say goodbye.
     void Kill();
 
     std::string Address() const; // for PULSE_SERVER
     std::string CookiePath() const;
 
 private:
-    bool Accepts() const;
-
     std::string dir_;
     pid_t pid_ = -1;
 };

@@ -1,48 +1,14 @@
 #include "AudioTestSupport.h"
 #include "MediaPlayer.h"
 #include "NullSink.h"
-#include "PulseSink.h"
+#include "PlaybackClock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <thread>
 
 namespace qvl::test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-// Polls until done() holds; false when it still does not after the deadline.
-bool AwaitFor(milliseconds deadline, const std::function<bool()>& done)
-{
-    const auto end = Clock::now() + deadline;
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    return true;
-}
-
-int64_t MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
-}
-
-// Position after a play from `start` against a clock that started with it: never ahead,
-// behind by no more than the output's latency and the polling.
-void ExpectFollowsClock(const MediaPlayer& player, int32_t start, Clock::time_point since, int32_t lagAllowed)
-{
-    const int64_t before = MsSince(since);
-    const int32_t position = player.Position();
-    const int64_t after = MsSince(since);
-    EXPECT_LE(position - start, after + 2);
-    EXPECT_GE(position - start, before - lagAllowed);
-}
 
 TEST(NullSink, PlaysSilentlyInStepWithTheSteadyClock)
 {
@@ -68,80 +34,6 @@ TEST(NullSink, PlaysSilentlyInStepWithTheSteadyClock)
     player.Play();
     ASSERT_TRUE(AwaitFor(milliseconds(2000), [&] { return player.Mode() == PlayerMode::Stopped; }));
     EXPECT_EQ(player.Position(), 2000);
-}
-
-// The private server of the test environment; a missing one is a broken environment,
-// not a reason to skip.
-std::shared_ptr<PulseSink> ConnectTestServer()
-{
-    if (!std::getenv("PULSE_SERVER")) {
-        ADD_FAILURE() << "PULSE_SERVER is not set: run the tests from a shell that did 'source scripts/test-env'";
-        return nullptr;
-    }
-    auto sink = PulseSink::Connect();
-    EXPECT_TRUE(sink) << "no PulseAudio server answers at " << std::getenv("PULSE_SERVER");
-    return sink;
-}
-
-TEST(PulseSink, PositionFollowsTheServerSeekFlushesAndPauseHolds)
-{
-    const auto sink = ConnectTestServer();
-    ASSERT_TRUE(sink);
-    MediaPlayer player(sink);
-    EXPECT_FALSE(player.SilentOutput());
-    player.FileName = Fixture("cbr-44k-mono.mp3");
-    player.Open();
-    player.Play();
-    // A null sink that was idle plays out what it mixed ahead before a new stream joins.
-    ASSERT_TRUE(AwaitFor(milliseconds(5000), [&] { return player.Position() > 0; }));
-
-    player.SetStartPos(1000);
-    auto start = Clock::now();
-    player.Play();
-    EXPECT_EQ(player.Position(), 1000) << "what was queued before the seek is not counted";
-    int32_t last = 1000;
-    const bool advanced = AwaitFor(milliseconds(2000), [&] {
-        const int32_t position = player.Position();
-        EXPECT_LE(sink->HeardFrames(), sink->WrittenFrames());
-        EXPECT_GE(position, last) << "the position went back";
-        last = position;
-        return position >= 1300;
-    });
-    ASSERT_TRUE(advanced);
-    ExpectFollowsClock(player, 1000, start, 40);
-
-    player.PauseToggle();
-    ASSERT_EQ(player.Mode(), PlayerMode::Paused);
-    const int32_t held = player.Position();
-    std::this_thread::sleep_for(milliseconds(100)); // time passes; the position must not
-    EXPECT_EQ(player.Position(), held);
-    player.PauseToggle();
-    EXPECT_TRUE(AwaitFor(milliseconds(1000), [&] { return player.Position() >= held + 50; }));
-
-    player.SetStartPos(2850);
-    player.Play();
-    ASSERT_TRUE(AwaitFor(milliseconds(2000), [&] { return player.Mode() == PlayerMode::Stopped; }));
-    EXPECT_EQ(player.Position(), 3000);
-    EXPECT_EQ(sink->HeardFrames(), sink->WrittenFrames());
-}
-
-TEST(PulseSink, DefaultOutputFallsBackToSilenceAndTriesTheServerAtEveryOpen)
-{
-    const char* server = std::getenv("PULSE_SERVER");
-    ASSERT_TRUE(server) << "PULSE_SERVER is not set: run the tests from a shell that did 'source scripts/test-env'";
-    const std::string real = server;
-    setenv("PULSE_SERVER", (real + "-gone").c_str(), 1);
-    auto player = MediaPlayer::CreateDefault();
-    EXPECT_TRUE(player->SilentOutput());
-    player->FileName = Fixture("cbr-22k-mono.mp3");
-    player->Open();
-    EXPECT_TRUE(player->SilentOutput());
-
-    setenv("PULSE_SERVER", real.c_str(), 1);
-    player->Open();
-    EXPECT_FALSE(player->SilentOutput());
-    player->Play();
-    EXPECT_EQ(player->Mode(), PlayerMode::Playing);
 }
 
 } // namespace
