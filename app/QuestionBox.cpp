@@ -9,8 +9,13 @@ namespace qvl {
 
 namespace {
 
-std::function<QuestionBox::Answer(const QString&, bool)>& Presenter() {
-    static std::function<QuestionBox::Answer(const QString&, bool)> presenter;
+std::function<bool(const QString&)>& Presenter() {
+    static std::function<bool(const QString&)> presenter;
+    return presenter;
+}
+
+std::function<QuestionBox::Answer(const QString&)>& ChoicePresenter() {
+    static std::function<QuestionBox::Answer(const QString&)> presenter;
     return presenter;
 }
 
@@ -18,7 +23,7 @@ std::function<QuestionBox::Answer(const QString&, bool)>& Presenter() {
 
 bool QuestionBox::Ask(const QString& question) {
     if (Presenter()) {
-        return Presenter()(question, false) == Answer::Yes;
+        return Presenter()(question);
     }
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("PrjQVL"), question,
                                  QMessageBox::Yes | QMessageBox::No,
@@ -26,8 +31,8 @@ bool QuestionBox::Ask(const QString& question) {
 }
 
 QuestionBox::Answer QuestionBox::AskWithCancel(const QString& question) {
-    if (Presenter()) {
-        return Presenter()(question, true);
+    if (ChoicePresenter()) {
+        return ChoicePresenter()(question);
     }
     switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("PrjQVL"),
                                   question,
@@ -42,8 +47,12 @@ QuestionBox::Answer QuestionBox::AskWithCancel(const QString& question) {
     }
 }
 
-void QuestionBox::SetPresenter(std::function<Answer(const QString& question, bool cancellable)> presenter) {
+void QuestionBox::SetPresenter(std::function<bool(const QString& question)> presenter) {
     Presenter() = std::move(presenter);
+}
+
+void QuestionBox::SetChoicePresenter(std::function<Answer(const QString& question)> presenter) {
+    ChoicePresenter() = std::move(presenter);
 }
 
 } // namespace qvl

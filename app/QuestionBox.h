@@ -15,10 +15,10 @@ class QuestionBox {
     // Yes, No or Cancel; Cancel is the default answer, and Escape gives it too.
     static Answer AskWithCancel(const QString& question);
 
-    // Tests answer the questions instead of a user; cancellable tells the two kinds
-    // apart (a Cancel to a Yes/No question reads as No). Pass an empty function to undo.
-    static void SetPresenter(
-        std::function<Answer(const QString& question, bool cancellable)> presenter);
+    // Tests answer the questions instead of a user: Yes/No questions here, those with
+    // Cancel below. Pass an empty function to undo.
+    static void SetPresenter(std::function<bool(const QString& question)> presenter);
+    static void SetChoicePresenter(std::function<Answer(const QString& question)> presenter);
 };
 
 } // namespace qvl

@@ -21,12 +21,13 @@ void AppFixture::SetUp() {
     ASSERT_TRUE(TempDir.isValid());
     CourseDir = fs::path(TempDir.path().toStdString()).lexically_normal().string();
     ErrorBox::SetPresenter([this](const QString& text) { Boxes.append(text); });
-    QuestionBox::SetPresenter([this](const QString& question, bool cancellable) {
+    QuestionBox::SetPresenter([this](const QString& question) {
         Questions.append(question);
-        if (cancellable) {
-            return ChoiceAnswer;
-        }
-        return QuestionAnswer ? QuestionBox::Answer::Yes : QuestionBox::Answer::No;
+        return QuestionAnswer;
+    });
+    QuestionBox::SetChoicePresenter([this](const QString& question) {
+        Questions.append(question);
+        return ChoiceAnswer;
     });
 }
 
@@ -38,6 +39,7 @@ void AppFixture::TearDown() {
     State.reset();
     ErrorBox::SetPresenter({});
     QuestionBox::SetPresenter({});
+    QuestionBox::SetChoicePresenter({});
 }
 
 void AppFixture::CreateWindows() {
