@@ -6,6 +6,7 @@
 #include "FolderDialog.h"
 #include "MediaPlayer.h"
 #include "ProgramState.h"
+#include "StudyMemory.h"
 #include "UqvlMain.h"
 #include "UqvlSet.h"
 
@@ -28,8 +29,10 @@ struct CourseLauncher::Session {
     std::unique_ptr<MediaPlayer> Player;
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormSet> FormSet;
+    std::unique_ptr<StudyMemory> Memory;
 
     ~Session() {
+        Memory.reset();
         FormSet.reset();
         FormMain.reset();
     }
@@ -45,7 +48,8 @@ CourseLauncher::~CourseLauncher() {
 
 bool CourseLauncher::Open(const std::string& folder) {
     const std::string dir = std::filesystem::path(AbsolutePath(folder)).lexically_normal().string();
-    const std::string path = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+    const std::string path =
+        dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
     errno = 0;
     std::error_code ec;
     if (::access(path.c_str(), X_OK) != 0 || !std::filesystem::is_directory(path, ec)) {
@@ -61,6 +65,9 @@ bool CourseLauncher::Open(const std::string& folder) {
             return false;
         }
         session_->Player->Close();
+        // Hidden now, so what the learner set there is kept before the next course reads it.
+        session_->FormSet->hide();
+        session_->FormMain->hide();
     }
     // Relative names the program hands on (the voice file's, for one) follow the course.
     if (::chdir(path.c_str()) != 0) {
@@ -77,6 +84,8 @@ bool CourseLauncher::Open(const std::string& folder) {
     next->FormSet = std::make_unique<TFormSet>(*next->State, *next->Player, *next->FormMain);
     next->FormMain->SetFormSet(next->FormSet.get());
     next->FormMain->OpenCourseFolder = [this] { OpenChosen(); };
+    next->Memory =
+        std::make_unique<StudyMemory>(*next->FormMain, *next->FormSet, next->State->Settings);
     if (HoldsCourse(path)) {
         next->State->Settings.SetString(FolderKey, path);
     }
@@ -93,8 +102,6 @@ bool CourseLauncher::Open(const std::string& folder) {
 }
 
 void CourseLauncher::Retire(std::unique_ptr<Session> session) {
-    session->FormSet->hide();
-    session->FormMain->hide();
     // Its windows may be running the very handler that opened the next course.
     retired_.push_back(std::move(session));
     QTimer::singleShot(0, &context_, [this] { retired_.clear(); });
@@ -111,11 +118,17 @@ void CourseLauncher::OpenChosen() {
     }
 }
 
-ProgramState* CourseLauncher::State() const { return session_ ? session_->State.get() : nullptr; }
-MediaPlayer* CourseLauncher::Player() const { return session_ ? session_->Player.get() : nullptr; }
+ProgramState* CourseLauncher::State() const {
+    return session_ ? session_->State.get() : nullptr;
+}
+MediaPlayer* CourseLauncher::Player() const {
+    return session_ ? session_->Player.get() : nullptr;
+}
 TFormMain* CourseLauncher::FormMain() const {
     return session_ ? session_->FormMain.get() : nullptr;
 }
-TFormSet* CourseLauncher::FormSet() const { return session_ ? session_->FormSet.get() : nullptr; }
+TFormSet* CourseLauncher::FormSet() const {
+    return session_ ? session_->FormSet.get() : nullptr;
+}
 
 } // namespace qvl

@@ -12,6 +12,7 @@
 #include "TextPane.h"
 #include "UqvlSet.h"
 #include "WindowFonts.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -62,10 +63,13 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
     ConnectHandlers();
     SetUpPractice();
     UpdateCaption();
+    // Centred on its screen, and no larger than the screen at any scale.
     const QScreen* screen = this->screen();
-    setGeometry(QStyle::alignedRect(
-        Qt::LeftToRight, Qt::AlignCenter, QSize(WindowWidth, WindowHeight),
-        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, WindowWidth, WindowHeight)));
+    const QRect area =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, WindowWidth, WindowHeight);
+    setGeometry(KeptInside(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(WindowWidth, WindowHeight), area),
+        area));
     Timer1->start();
 }
 
@@ -351,6 +355,7 @@ void TFormMain::FormShow() {
         ShowNoCourse();
         return;
     }
+
     const OptionsLoadReport report = State.Options.Load(State.Table);
     if (!report.Ok()) {
         // The good lines are in the table; the book is applied all the same.
@@ -361,7 +366,7 @@ void TFormMain::FormShow() {
                                 QString::fromLatin1(OptionsFileName)) +
                        DecodeAuto(report.Message()));
     }
-    ComboBox1Change();
+    ApplyBook(StartRow);
 }
 
 void TFormMain::ShowNoCourse() {
@@ -385,6 +390,10 @@ int TFormMain::BookIndex() const {
 }
 
 void TFormMain::ComboBox1Change() {
+    ApplyBook(0);
+}
+
+void TFormMain::ApplyBook(int row) {
     const int index = BookIndex();
     if (index < 0) {
         return;
@@ -394,7 +403,7 @@ void TFormMain::ComboBox1Change() {
     }
     State.CurBook = static_cast<uint8_t>(index);
     CheckBox2Click();
-    SelectListRow(0);
+    SelectListRow(row < ListBox1->count() ? row : 0);
     ListBox1Click();
 }
 

@@ -120,6 +120,8 @@ public:
     QPushButton* OpenCourseButton = nullptr; // "Open course folder…"
     // What "Open course folder…" (and Ctrl+O) runs; set by whoever opens courses.
     std::function<void()> OpenCourseFolder;
+    // The entry the first show selects in the chooser's book: the lesson last studied.
+    int StartRow = 0;
 
     // The practice strip between the text panes and the bottom strip.
     QWidget* PracticeStrip = nullptr;
@@ -146,6 +148,7 @@ private:
     void SetUpPractice();
     void ApplyTextSize();
     int BookIndex() const;
+    void ApplyBook(int row); // the chooser's book, with that entry selected
     void ListRowChanged();
     void ListItemClicked(int row);
     // AutoSaveTexts for one pane and the path of its text.

@@ -10,11 +10,13 @@
 #include "TextCodec.h"
 #include "TimeValue.h"
 #include "UqvlMain.h"
+#include "WindowPlacement.h"
 #include "WindowFonts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +34,6 @@ namespace {
 
 constexpr int ClientWidth = 649;
 constexpr int ClientHeight = 190;
-constexpr int ScreenLeft = 187;
-constexpr int ScreenTop = 389;
 constexpr int LengthRightEdge = 640;
 
 // A label as wide as its text, or as the room it was given when width is set.
@@ -74,7 +74,6 @@ TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain
     setWindowTitle(QStringLiteral("Datum Setting"));
     setFont(UiFont(11));
     setFixedSize(ClientWidth, ClientHeight);
-    move(ScreenLeft, ScreenTop);
     // Only the study window's closing ends the program, also while the editor is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     BuildLayout();
@@ -198,6 +197,27 @@ void TFormSet::ConnectHandlers() {
     for (QPushButton* button : {BitBtn7, BitBtn8, BitBtn11, BitBtn12}) {
         nudge(&TFormSet::BitBtn7Click, button);
     }
+}
+
+void TFormSet::PlaceBesideStudyWindow() {
+    const QRect study = FormMain.frameGeometry();
+    const QRect panes(FormMain.Panel7->mapToGlobal(QPoint(0, 0)), FormMain.Panel7->size());
+    const QRect frame = frameGeometry();
+    const QRect spot = BesideStudyWindow(study, frame.size(), AvailableAreaFor(study), panes);
+    move(spot.topLeft());
+    placed_ = true;
+}
+
+void TFormSet::PlaceAt(const QPoint& topLeft) {
+    move(topLeft);
+    placed_ = true;
+}
+
+void TFormSet::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        PlaceBesideStudyWindow();
+    }
+    QWidget::showEvent(event);
 }
 
 void TFormSet::closeEvent(QCloseEvent* event) {

@@ -114,8 +114,14 @@ public:
     QLabel* Label5 = nullptr;        // "m"
     QLabel* Label6 = nullptr;        // "s"
 
+    // The editor opens beside the study window the first time it is shown, unless it was
+    // put somewhere before (a place remembered from the last run).
+    void PlaceBesideStudyWindow();
+    void PlaceAt(const QPoint& topLeft);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -123,6 +129,7 @@ private:
     void ConnectHandlers();
 
     std::string voiceFileBytes_; // what the program last put into the chooser
+    bool placed_ = false;
 };
 
 } // namespace qvl

@@ -1,4 +1,4 @@
-#include "CourseLauncher.h"
+#include "LauncherFixture.h"
 
 #include "ErrorGuard.h"
 #include "FolderDialog.h"
@@ -31,53 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A launcher over players on a manual clock and one settings file of the test's own;
-// the folder dialog answers with Chosen and counts its calls.
-class CourseLauncherTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(Temp.isValid());
-        Root = fs::path(Temp.path().toStdString()).lexically_normal();
-        fs::create_directories(Root / "empty");
-        fs::create_directories(Root / "course" / "qvl2" / "english");
-        std::ofstream(Root / "course" / "qvl2" / "english" / "01.txt") << "First lesson\r\n";
-        SettingsFile = (Root / "PrjQVL.conf").string();
-        ErrorBox::SetPresenter([this](const QString& text) { Boxes.append(text); });
-        QuestionBox::SetPresenter([](const QString&) { return false; });
-        FolderDialog::SetPresenter([this](const QString& startIn) {
-            DialogStartedIn = startIn;
-            ++DialogCalls;
-            return Chosen;
-        });
-        Launcher = std::make_unique<CourseLauncher>(
-            [] { return std::make_unique<MediaPlayer>(std::make_shared<ManualClockSink>()); },
-            [this](UserSettings& settings) { settings.OpenFile(SettingsFile); });
-    }
-    void TearDown() override {
-        Launcher.reset();
-        ErrorBox::SetPresenter({});
-        QuestionBox::SetPresenter({});
-        FolderDialog::SetPresenter({});
-        std::error_code ec;
-        fs::current_path(QCoreApplication::applicationDirPath().toStdString(), ec);
-    }
-
-    std::string Folder(const char* name) const { return (Root / name).string(); }
-    std::string Remembered() const {
-        UserSettings settings;
-        settings.OpenFile(SettingsFile);
-        return settings.String(CourseLauncher::FolderKey);
-    }
-
-    QTemporaryDir Temp;
-    fs::path Root;
-    std::string SettingsFile;
-    std::unique_ptr<CourseLauncher> Launcher;
-    QStringList Boxes;
-    QString Chosen;
-    QString DialogStartedIn;
-    int DialogCalls = 0;
-};
+using CourseLauncherTest = LauncherFixture;
 
 TEST_F(CourseLauncherTest, AFolderWithoutCourseSaysSoAndTheDialogOpensTheChosenOne) {
     ASSERT_TRUE(Launcher->Open(Folder("empty")));
