@@ -2,8 +2,11 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "SentenceSteps.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ class PositionSlider;
 class TextPane;
 class TFormSet;
 class StudyKeys;
+struct VoiceLevels;
 enum class StudyAction;
 
 // The study window "Quorvel English Learning".
@@ -83,6 +87,14 @@ public:
     // Why an action did nothing, in the practice strip; gone after a while.
     void ShowPracticeStatus(const QString& text);
 
+    // Sentences: from the open voice file's levels, inside the lesson's marks.
+    void SetVoiceLevels(std::shared_ptr<const VoiceLevels> levels);
+    void UpdateSentences();
+    const std::vector<MsSpan>& Sentences() const;
+    void StepSentence(SentenceStep step); // from the start of the sentence it goes to
+    void ToggleSentenceLoop();
+    bool SentenceLoopOn() const; // the A-B loop is the sentence the loop last took
+
     ProgramState& State;
     MediaPlayer& MediaPlayer1;
     TFormSet* FormSet = nullptr;
@@ -127,6 +139,11 @@ public:
     QWidget* PracticeStrip = nullptr;
     QLabel* PracticeStatus = nullptr;
     QPushButton* KeyMapButton = nullptr; // "?"
+    QPushButton* SentenceBack = nullptr;
+    QPushButton* SentenceRepeat = nullptr;
+    QPushButton* SentenceNext = nullptr;
+    QPushButton* SentenceLoop = nullptr; // checked while the sentence loop is on
+    QCheckBox* LoopFollows = nullptr;    // the sentence loop follows the learner's steps
     QDialog* KeyMapWindow = nullptr;     // made when first asked for
 
     // Sets the list's selection without running ListBox1Click (-1: none).
@@ -146,6 +163,12 @@ private:
     QWidget* BuildBottomStrip();
     QWidget* BuildPracticeStrip();
     void SetUpPractice();
+    void ConnectPractice();
+    void SavePracticeOptions();
+    QString SentencesMissingReason() const;
+    void GoToSentence(int index);
+    void SetLoopToSentence(int index);
+    void PracticeTick(int32_t p); // each listening tick
     void ApplyTextSize();
     int BookIndex() const;
     void ApplyBook(int row); // the chooser's book, with that entry selected
@@ -167,6 +190,9 @@ private:
     int rowAtPress_ = -1;
     int textSizeOffset_ = 0;
     StudyKeys* keys_ = nullptr;
+    std::shared_ptr<const VoiceLevels> levels_;
+    std::vector<MsSpan> sentences_;
+    int loopSentence_ = -1;
     QTimer* statusTimer_ = nullptr;
 };
 

@@ -85,6 +85,7 @@ void TFormMain::ListBox1Click() {
     State.LoopFrom = 0;
     TrackBar1->SetSelEnd(0);
     TrackBar1->SetSelStart(0);
+    UpdateSentences();
 
     State.LessonCaption = LessonCaptionOf(State.CurBook, slot);
     State.EnglishPath = EnglishPathOf(State.CurBook, slot);

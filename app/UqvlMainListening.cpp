@@ -55,6 +55,7 @@ void TFormMain::Timer1Timer() {
     }
 
     Label2->setText(TimeText(SubtractTimes(p, State.MarkStart)));
+    PracticeTick(p);
 
     if (LoopActive(*TrackBar1) && p > AddTimes(State.MarkStart, State.LoopTo)) {
         p = AddTimes(State.MarkStart, State.LoopFrom);

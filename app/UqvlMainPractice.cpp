@@ -10,6 +10,7 @@
 #include "TimeValue.h"
 #include "WindowFonts.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ constexpr int TextSizeStep = 2;
 constexpr int MinTextSizeOffset = -6;
 constexpr int MaxTextSizeOffset = 30;
 constexpr const char* TextSizeKey = "Practice/TextSize";
+constexpr const char* LoopFollowsKey = "Practice/LoopFollows";
 
 constexpr int StripHeight = 22;
 constexpr int StatusShownMs = 6000;
@@ -45,10 +47,29 @@ void TFormMain::SetUpPractice() {
     statusTimer_->setSingleShot(true);
     statusTimer_->setInterval(StatusShownMs);
     connect(statusTimer_, &QTimer::timeout, this, [this] { PracticeStatus->clear(); });
-    connect(KeyMapButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { ShowKeyMap(); }); });
     textSizeOffset_ = State.Settings.Int(TextSizeKey, 0, MinTextSizeOffset, MaxTextSizeOffset);
     ApplyTextSize();
+    LoopFollows->setChecked(State.Settings.Bool(LoopFollowsKey, true));
+    ConnectPractice();
+}
+
+void TFormMain::ConnectPractice() {
+    const auto handler = [this](auto action) {
+        return [this, action] { Guarded([action] { action(); }); };
+    };
+    connect(KeyMapButton, &QPushButton::clicked, this, handler([this] { ShowKeyMap(); }));
+    connect(SentenceBack, &QPushButton::clicked, this,
+            handler([this] { StepSentence(SentenceStep::Previous); }));
+    connect(SentenceRepeat, &QPushButton::clicked, this,
+            handler([this] { StepSentence(SentenceStep::Repeat); }));
+    connect(SentenceNext, &QPushButton::clicked, this,
+            handler([this] { StepSentence(SentenceStep::Next); }));
+    connect(SentenceLoop, &QPushButton::clicked, this, handler([this] { ToggleSentenceLoop(); }));
+    connect(LoopFollows, &QCheckBox::toggled, this, handler([this] { SavePracticeOptions(); }));
+}
+
+void TFormMain::SavePracticeOptions() {
+    State.Settings.SetBool(LoopFollowsKey, LoopFollows->isChecked());
 }
 
 QWidget* TFormMain::BuildPracticeStrip() {
@@ -56,7 +77,28 @@ QWidget* TFormMain::BuildPracticeStrip() {
     PracticeStrip->setFixedHeight(StripHeight);
     auto* row = new QHBoxLayout(PracticeStrip);
     row->setContentsMargins(0, 4, 0, 1);
-    row->setSpacing(4);
+    row->setSpacing(2);
+    const auto button = [row](const char* name, const QString& caption, int width,
+                              const QString& hint) {
+        auto* b = Named(new QPushButton(caption), name);
+        b->setFixedSize(width, 17);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::TabFocus);
+        row->addWidget(b);
+        return b;
+    };
+    SentenceBack = button("SentenceBack", tr("|◀"), 24, tr("Previous sentence (Ctrl+Left)"));
+    SentenceRepeat =
+        button("SentenceRepeat", tr("↺"), 24, tr("Repeat the sentence from its start (R)"));
+    SentenceNext = button("SentenceNext", tr("▶|"), 24, tr("Next sentence (Ctrl+Right)"));
+    SentenceLoop = button("SentenceLoop", tr("Loop"), 38, tr("Loop the sentence (L)"));
+    SentenceLoop->setCheckable(true);
+    LoopFollows = Named(new QCheckBox(tr("Follow")), "LoopFollows");
+    LoopFollows->setFixedSize(58, 17);
+    LoopFollows->setToolTip(tr("The sentence loop moves to the sentence you step to"));
+    LoopFollows->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(LoopFollows);
+    row->addSpacing(8);
 
     PracticeStatus = Named(new QLabel, "PracticeStatus");
     PracticeStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,6 +148,18 @@ void TFormMain::RunStudyAction(StudyAction action) {
         break;
     case StudyAction::KeyMap:
         ShowKeyMap();
+        break;
+    case StudyAction::PreviousSentence:
+        StepSentence(SentenceStep::Previous);
+        break;
+    case StudyAction::NextSentence:
+        StepSentence(SentenceStep::Next);
+        break;
+    case StudyAction::RepeatSentence:
+        StepSentence(SentenceStep::Repeat);
+        break;
+    case StudyAction::LoopSentence:
+        ToggleSentenceLoop();
         break;
     default:
         break;

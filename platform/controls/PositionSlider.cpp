@@ -75,6 +75,17 @@ void PositionSlider::SetSelEnd(int v) {
     update();
 }
 
+void PositionSlider::SetTicks(std::vector<int> positions) {
+    if (positions != ticks_) {
+        ticks_ = std::move(positions);
+        update();
+    }
+}
+
+const std::vector<int>& PositionSlider::Ticks() const {
+    return ticks_;
+}
+
 void PositionSlider::Notify() {
     if (OnChange)
         OnChange();
@@ -135,9 +146,18 @@ void PositionSlider::paintEvent(QPaintEvent*) {
     opt.subControls = QStyle::SC_SliderGroove;
     style()->drawComplexControl(QStyle::CC_Slider, &opt, &painter, this);
 
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    if (!ticks_.empty()) {
+        // Above the groove, clear of the span's end ticks below it.
+        painter.setPen(palette().color(QPalette::WindowText));
+        const int bottom = groove.top() - 1;
+        for (const int tick : ticks_) {
+            const int x = SpanPixel(tick);
+            painter.drawLine(x, bottom - 2, x, bottom);
+        }
+    }
     if (selStart_ != 0 || selEnd_ != 0) {
-        const QRect groove =
-            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
         const int a = SpanPixel(selStart_);
         const int b = SpanPixel(selEnd_);
         const int left = std::min(a, b);

@@ -2,6 +2,7 @@
 #include <QSlider>
 
 #include <functional>
+#include <vector>
 
 namespace qvl {
 
@@ -24,6 +25,10 @@ class PositionSlider : public QSlider {
     void SetSelStart(int v);
     int SelEnd() const;
     void SetSelEnd(int v);
+
+    // Marks along the groove at these positions (a lesson's sentences); only drawn.
+    void SetTicks(std::vector<int> positions);
+    const std::vector<int>& Ticks() const;
 
     std::function<void()> OnChange;
 
@@ -50,6 +55,7 @@ class PositionSlider : public QSlider {
 
     int selStart_ = 0;
     int selEnd_ = 0;
+    std::vector<int> ticks_;
 };
 
 } // namespace qvl

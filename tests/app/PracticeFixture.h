@@ -2,12 +2,15 @@
 #include "AppFixture.h"
 
 #include "MediaPlayer.h"
+#include "VoiceLevels.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvl {
@@ -33,6 +36,38 @@ class PracticeFixture : public AppFixture {
         ASSERT_TRUE(Player->IsOpen());
         ASSERT_GE(Player->Length(), SecondEnd) << "the voice fixture is too short";
         ASSERT_EQ(Player->Position(), FirstStart);
+    }
+
+    // Speech in the first lesson, and one sentence's worth in the second.
+    static std::vector<std::pair<int32_t, int32_t>> Speech() {
+        return {{2000, 4000}, {5000, 6800}, {7500, 10000}, {11000, 13500}, {15300, 16500}};
+    }
+    // Their sentences reach 150 ms into the pauses around them.
+    static constexpr int32_t Sentence0 = 1850, Sentence1 = 4850, Sentence2 = 7350,
+                             Sentence3 = 10850, Sentence3End = 13650;
+
+    // The 10 ms levels of a voice file holding speech in these stretches, faint noise
+    // elsewhere.
+    static std::shared_ptr<const VoiceLevels>
+    LevelsOf(const std::vector<std::pair<int32_t, int32_t>>& speech, int32_t lengthMs) {
+        auto levels = std::make_shared<VoiceLevels>();
+        levels->SampleRate = 44100;
+        levels->Frames = int64_t{lengthMs} * 441 / 10;
+        levels->Rms10ms.assign(static_cast<std::size_t>(lengthMs / 10), 0.0005F);
+        for (const auto& [from, to] : speech) {
+            for (int32_t t = from; t < to; t += 10) {
+                levels->Rms10ms[static_cast<std::size_t>(t / 10)] =
+                    (t / 10) % 7 == 0 ? 0.12F : 0.2F;
+            }
+        }
+        return levels;
+    }
+
+    void GiveLevels() { FormMain->SetVoiceLevels(LevelsOf(Speech(), Player->Length())); }
+
+    void PlayAt(int32_t ms) {
+        Player->SetStartPos(ms);
+        Player->Play();
     }
 
     void StartActive() {

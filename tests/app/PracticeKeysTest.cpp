@@ -17,7 +17,7 @@
 namespace qvl {
 namespace {
 
-constexpr int32_t Playing = 7000; // where each case finds playback
+constexpr int32_t Playing = 7000; // where each case finds playback: after a sentence
 
 // What the keys can change, in one comparable record.
 struct Observed {
@@ -127,6 +127,18 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
         case StudyAction::KeyMap:
             o.KeyMapShown = true;
             break;
+        case StudyAction::PreviousSentence:
+            o.Position = Sentence0;
+            break;
+        case StudyAction::RepeatSentence:
+            o.Position = Sentence1;
+            break;
+        case StudyAction::NextSentence:
+            o.Position = Sentence2;
+            break;
+        case StudyAction::LoopSentence:
+            o.LoopTo = 6950 - FirstStart;
+            break;
         default:
             ADD_FAILURE() << "no expectation for action " << static_cast<int>(action);
         }
@@ -135,6 +147,7 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
 
     // The lesson a lesson key acts from, and the position every case starts at.
     void Prepare(StudyAction action) {
+        GiveLevels();
         if (action == StudyAction::PreviousLesson) {
             FormMain->Button8Click();
             ASSERT_EQ(SelectedRow(), 1);

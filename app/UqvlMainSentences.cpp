@@ -1,0 +1,130 @@
+#include "UqvlMain.h"
+
+#include "MediaPlayer.h"
+#include "PositionSlider.h"
+#include "ProgramState.h"
+#include "SpeechRuns.h"
+#include "TimeValue.h"
+#include "VoiceLevels.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <utility>
+
+namespace qvl {
+
+void TFormMain::SetVoiceLevels(std::shared_ptr<const VoiceLevels> levels) {
+    levels_ = std::move(levels);
+    UpdateSentences();
+}
+
+void TFormMain::UpdateSentences() {
+    sentences_.clear();
+    loopSentence_ = -1;
+    if (levels_ != nullptr && MediaPlayer1.IsOpen()) {
+        // A lesson without an end mark runs to the end of its voice file.
+        const int32_t end = State.MarkEnd > State.MarkStart ? State.MarkEnd : levels_->LengthMs();
+        sentences_ = FindSentences(levels_->Rms10ms, State.MarkStart, end);
+    }
+    std::vector<int> ticks;
+    ticks.reserve(sentences_.size());
+    for (const MsSpan& sentence : sentences_) {
+        ticks.push_back(TimeToSliderPos(SubtractTimes(sentence.StartMs, State.MarkStart)));
+    }
+    TrackBar1->SetTicks(std::move(ticks));
+}
+
+const std::vector<MsSpan>& TFormMain::Sentences() const {
+    return sentences_;
+}
+
+QString TFormMain::SentencesMissingReason() const {
+    if (!MediaPlayer1.IsOpen()) {
+        return tr("No voice file is open.");
+    }
+    if (levels_ == nullptr) {
+        return tr("The sentences are not known yet: the voice file is still being analysed.");
+    }
+    if (sentences_.empty()) {
+        return tr("No sentences were found in this lesson.");
+    }
+    return {};
+}
+
+void TFormMain::StepSentence(SentenceStep step) {
+    if (const QString why = SentencesMissingReason(); !why.isEmpty()) {
+        ShowPracticeStatus(why);
+        return;
+    }
+    const int target = SentenceStepTarget(sentences_, MediaPlayer1.Position(), step);
+    if (target < 0) {
+        ShowPracticeStatus(step == SentenceStep::Previous
+                               ? tr("This is the lesson's first sentence.")
+                               : tr("This is the lesson's last sentence."));
+        return;
+    }
+    GoToSentence(target);
+}
+
+void TFormMain::GoToSentence(int index) {
+    if (SentenceLoopOn() && LoopFollows->isChecked()) {
+        SetLoopToSentence(index);
+    }
+    MediaPlayer1.SetStartPos(sentences_[static_cast<std::size_t>(index)].StartMs);
+    MediaPlayer1.Play();
+    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? QStringLiteral("Pause")
+                                                                : QStringLiteral("Play"));
+}
+
+bool TFormMain::SentenceLoopOn() const {
+    if (loopSentence_ < 0 || loopSentence_ >= static_cast<int>(sentences_.size()) ||
+        TrackBar1->SelStart() >= TrackBar1->SelEnd()) {
+        return false;
+    }
+    const MsSpan& sentence = sentences_[static_cast<std::size_t>(loopSentence_)];
+    return State.LoopFrom == SubtractTimes(sentence.StartMs, State.MarkStart) &&
+           State.LoopTo == SubtractTimes(sentence.EndMs, State.MarkStart);
+}
+
+void TFormMain::SetLoopToSentence(int index) {
+    const MsSpan& sentence = sentences_[static_cast<std::size_t>(index)];
+    loopSentence_ = index;
+    State.LoopFrom = SubtractTimes(sentence.StartMs, State.MarkStart);
+    State.LoopTo = SubtractTimes(sentence.EndMs, State.MarkStart);
+    // Shown as "Start" and "End" show a loop.
+    TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
+    TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
+    BitBtn1->setText(QStringLiteral("Clear"));
+    SentenceLoop->setChecked(true);
+}
+
+void TFormMain::ToggleSentenceLoop() {
+    if (SentenceLoopOn()) {
+        // Cleared as "Clear" clears a loop; A and B stay.
+        TrackBar1->SetSelEnd(0);
+        TrackBar1->SetSelStart(0);
+        BitBtn1->setText(QStringLiteral("Select"));
+        loopSentence_ = -1;
+        SentenceLoop->setChecked(false);
+        return;
+    }
+    if (const QString why = SentencesMissingReason(); !why.isEmpty()) {
+        SentenceLoop->setChecked(false);
+        ShowPracticeStatus(why);
+        return;
+    }
+    SetLoopToSentence(
+        SentenceStepTarget(sentences_, MediaPlayer1.Position(), SentenceStep::Repeat));
+}
+
+void TFormMain::PracticeTick(int32_t) {
+    // "Start", "End", "Select" and a new lesson change the loop behind the button's back.
+    const bool looping = SentenceLoopOn();
+    if (SentenceLoop->isChecked() != looping) {
+        SentenceLoop->setChecked(looping);
+    }
+}
+
+} // namespace qvl
