@@ -11,8 +11,11 @@ void ManualClockSink::Open(const AudioFormat& format, AudioSource& source)
     source_ = &source;
     format_ = format;
     paused_ = true;
+    ended_ = false;
     elapsedMs_ = 0;
     pulled_ = 0;
+    heard_ = 0;
+    queued_.clear();
 }
 
 void ManualClockSink::Close()
@@ -20,14 +23,19 @@ void ManualClockSink::Close()
     std::lock_guard lock(mutex_);
     source_ = nullptr;
     paused_ = true;
+    queued_.clear();
 }
 
 void ManualClockSink::Restart(const std::function<void()>& reposition)
 {
     std::lock_guard lock(mutex_);
     reposition();
+    ++restarts_;
+    ended_ = false;
     elapsedMs_ = 0;
     pulled_ = 0;
+    heard_ = 0;
+    queued_.clear();
 }
 
 void ManualClockSink::SetPaused(bool paused)
@@ -39,7 +47,28 @@ void ManualClockSink::SetPaused(bool paused)
 int64_t ManualClockSink::HeardFrames() const
 {
     std::lock_guard lock(mutex_);
-    return pulled_;
+    return heard_;
+}
+
+void ManualClockSink::SetLatencyMs(int32_t ms)
+{
+    std::lock_guard lock(mutex_);
+    latencyMs_ = std::max(ms, int32_t(0));
+}
+
+void ManualClockSink::PullLocked(int64_t frames)
+{
+    const std::size_t channels = std::size_t(std::max(format_.Channels, 1));
+    while (frames > 0 && !ended_) {
+        const std::size_t want = std::size_t(std::min<int64_t>(frames, 4096));
+        scratch_.resize(want * channels);
+        const std::size_t got = source_->Pull(scratch_.data(), want);
+        queued_.insert(queued_.end(), scratch_.begin(), scratch_.begin() + std::ptrdiff_t(got * channels));
+        pulled_ += int64_t(got);
+        frames -= int64_t(got);
+        if (got < want)
+            ended_ = true; // the end of the stream: the clock runs on, nothing more comes
+    }
 }
 
 void ManualClockSink::Advance(int32_t ms)
@@ -48,19 +77,14 @@ void ManualClockSink::Advance(int32_t ms)
     if (!source_ || paused_ || ms <= 0)
         return;
     elapsedMs_ += ms;
-    const std::size_t channels = std::size_t(std::max(format_.Channels, 1));
-    int64_t due = elapsedMs_ * format_.Rate / 1000 - pulled_;
-    while (due > 0) {
-        const std::size_t want = std::size_t(std::min<int64_t>(due, 4096));
-        scratch_.resize(want * channels);
-        const std::size_t got = source_->Pull(scratch_.data(), want);
-        if (keep_)
-            kept_.insert(kept_.end(), scratch_.begin(), scratch_.begin() + std::ptrdiff_t(got * channels));
-        pulled_ += int64_t(got);
-        due -= int64_t(got);
-        if (got < want)
-            break; // the end of the stream: the clock runs on, nothing more is heard
-    }
+    const int64_t clock = elapsedMs_ * format_.Rate / 1000;
+    PullLocked(clock + int64_t(latencyMs_) * format_.Rate / 1000 - pulled_);
+    const int64_t heard = std::min(clock, pulled_);
+    const std::size_t samples = std::size_t(heard - heard_) * std::size_t(std::max(format_.Channels, 1));
+    if (keep_)
+        kept_.insert(kept_.end(), queued_.begin(), queued_.begin() + std::ptrdiff_t(samples));
+    queued_.erase(queued_.begin(), queued_.begin() + std::ptrdiff_t(samples));
+    heard_ = heard;
 }
 
 void ManualClockSink::KeepSamples(bool keep)
@@ -91,6 +115,12 @@ AudioFormat ManualClockSink::Format() const
 {
     std::lock_guard lock(mutex_);
     return format_;
+}
+
+int ManualClockSink::Restarts() const
+{
+    std::lock_guard lock(mutex_);
+    return restarts_;
 }
 
 } // namespace qvl

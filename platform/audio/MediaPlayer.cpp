@@ -1,111 +1,217 @@
 #include "MediaPlayer.h"
 
 #include "AudioSink.h"
+#include "FeedRequests.h"
+#include "HeardMap.h"
 #include "Mp3Decoder.h"
 #include "NullSink.h"
+#include "PlaybackFeed.h"
 #include "PulseSink.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace qvl {
 
-struct MediaPlayer::Impl final : AudioSource {
+struct MediaPlayer::Impl {
     std::shared_ptr<AudioSink> Sink;
     // Set for the default output: the sound server is tried again at every open while
     // output goes nowhere.
     bool FollowServer = false;
+    FrameReaderFactory MakeReader;
 
-    // Shared with the sink's thread, which pulls under this lock.
-    std::mutex DecoderMutex;
-    std::unique_ptr<Mp3Decoder> Decoder;
-    std::atomic<int64_t> Delivered{0}; // frames pulled since the last anchor
-    std::atomic<bool> AtEnd{false};
+    // The feed and what it shares with this thread; the reader is the feed's while open.
+    std::unique_ptr<FrameReader> Reader;
+    FeedRequests Requests;
+    HeardMap Heard;
+    PlaybackFeed Feed{Requests, Heard};
 
     // The controlling thread's own state.
     PlayerMode State = PlayerMode::NotOpen;
     AudioFormat Format;
     int64_t LengthFrames = 0;
     int32_t LengthMs = 0;
-    int32_t AnchorMs = 0;  // where playback last started
-    int32_t HeldMs = 0;    // the position while stopped or paused
+    int64_t HeldFrame = 0; // where playback goes on from while stopped or paused
+    int32_t HeldMs = 0;    // the position then
     std::optional<int32_t> PendingStart;
+    std::optional<PlaySpan> SpanMs;
+    double Speed = 1.0;
 
-    // The one place between decoder and sink: a stop or jump at an exact sample, or a
-    // change of speed, would go here, with Delivered still counting file frames.
-    std::size_t Pull(float* out, std::size_t frames) override
+    // What the output is to do next, not yet handed to the sink.
+    enum class Due { None, Start, FadeOut };
+    Due DueKind = Due::None;
+    int64_t DueFrame = 0;
+    bool Sounding = false; // the sink pulls (it is not corked)
+    bool CorkDue = false;  // cork once the fade-out has been heard
+    std::function<void(std::function<void()>)> Post;
+    bool Posted = false;
+    std::weak_ptr<Impl> Self;
+
+    int64_t ToFrame(int64_t ms) const { return ms * Format.Rate / 1000; }
+    // Nearest, not truncated: a clock that moved n ms moved floor(n * rate / 1000)
+    // frames, which must read as n ms again.
+    int32_t ToMs(int64_t frame) const
     {
-        std::lock_guard lock(DecoderMutex);
-        if (!Decoder || AtEnd.load())
-            return 0;
-        const std::size_t got = Decoder->Read(out, frames);
-        Delivered += int64_t(got);
-        if (got < frames)
-            AtEnd = true;
-        return got;
+        return int32_t(std::clamp<int64_t>((frame * 1000 + Format.Rate / 2) / Format.Rate, 0, LengthMs));
     }
+
+    HeardMap::Point HeardNow() const { return Heard.At(Sink->HeardFrames()); }
 
     bool Ended() const
     {
-        return State == PlayerMode::Playing && AtEnd.load() && Sink->HeardFrames() >= Delivered.load();
+        return State == PlayerMode::Playing && DueKind == Due::None && Feed.Finished() != PlaybackFeed::Finish::None
+               && Sink->HeardFrames() >= Feed.Delivered();
     }
 
     PlayerMode EffectiveMode() const { return Ended() ? PlayerMode::Stopped : State; }
 
     int32_t PlayingPosition() const
     {
-        if (Ended())
+        if (DueKind == Due::Start)
+            return ToMs(DueFrame);
+        if (Ended() && Feed.Finished() == PlaybackFeed::Finish::EndOfFile)
             return LengthMs;
-        const int64_t heard = std::min(Sink->HeardFrames(), Delivered.load());
-        // Nearest, not truncated: a clock that moved n ms moved floor(n * rate / 1000)
-        // frames, which must read as n ms again.
-        const int64_t ms = int64_t(AnchorMs) + (heard * 1000 + Format.Rate / 2) / Format.Rate;
-        return int32_t(std::min<int64_t>(ms, LengthMs));
+        const HeardMap::Point p = HeardNow();
+        int32_t ms = ToMs(p.FileFrame);
+        // Inside a wrap the end is never reached: the last half ms before it must not
+        // read as the end, or the tick would act on it.
+        if (SpanMs && SpanMs->Action == SpanAction::Wrap && !p.Gap && p.FileFrame < ToFrame(SpanMs->EndMs))
+            ms = std::min(ms, SpanMs->EndMs - 1);
+        return std::max(ms, 0);
     }
 
-    void StartAt(int32_t ms)
+    // Exact: where the listener is, in frames.
+    int64_t HeardFrame() const
     {
-        ms = std::clamp(ms, int32_t(0), LengthMs);
-        const int64_t frame = int64_t(ms) * Format.Rate / 1000;
-        Sink->Restart([&] {
-            std::lock_guard lock(DecoderMutex);
-            Decoder->Seek(frame);
-            Delivered = 0;
-            AtEnd = false;
+        if (DueKind == Due::Start)
+            return DueFrame;
+        if (Ended() && Feed.Finished() == PlaybackFeed::Finish::EndOfFile)
+            return LengthFrames;
+        return HeardNow().FileFrame;
+    }
+
+    Span ToSpan(const PlaySpan& s) const
+    {
+        Span span;
+        span.EndFrame = ToFrame(std::max(s.EndMs, 0));
+        span.Action = s.Action;
+        span.WrapToFrame = ToFrame(std::clamp(s.WrapToMs, int32_t(0), LengthMs));
+        span.GapFrames = ToFrame(std::max(s.GapMs, 0));
+        span.Passes = std::max(s.Passes, 0);
+        for (const double speed : s.PassSpeeds)
+            span.PassSpeeds.push_back(std::clamp(speed, MinSpeed, MaxSpeed));
+        return span;
+    }
+
+    void PostSpan()
+    {
+        if (State == PlayerMode::NotOpen)
+            return;
+        Requests.PostSpan(SpanMs ? std::optional<Span>(ToSpan(*SpanMs)) : std::nullopt);
+    }
+
+    void Schedule()
+    {
+        if (!Post) {
+            Commit();
+            return;
+        }
+        if (Posted)
+            return;
+        Posted = true;
+        Post([self = Self] {
+            if (const auto impl = self.lock())
+                impl->Commit();
         });
-        AnchorMs = ms;
+    }
+
+    // The one place that hands a start or a fade-out to the sink.
+    void Commit()
+    {
+        Posted = false;
+        const Due due = std::exchange(DueKind, Due::None);
+        if (due == Due::None || State == PlayerMode::NotOpen)
+            return;
+        const bool fadeOut = due == Due::FadeOut;
+        const int64_t frame = DueFrame;
+        Sink->Restart([&] {
+            Feed.Restart({frame, fadeOut});
+            Heard.Reset({0, frame, fadeOut ? 0.0 : 1.0, 0, false});
+        });
+        if (fadeOut) {
+            CorkDue = true;
+            return;
+        }
+        CorkDue = false;
         Sink->SetPaused(false);
+        Sounding = true;
+    }
+
+    void StartAt(int64_t frame)
+    {
+        DueKind = Due::Start;
+        DueFrame = std::clamp<int64_t>(frame, 0, LengthFrames);
         State = PlayerMode::Playing;
+        Schedule();
+    }
+
+    // Playing becomes paused or stopped: the position holds what was heard, and what
+    // sounds falls to silence from there.
+    void Hold(PlayerMode mode)
+    {
+        HeldMs = PlayingPosition();
+        HeldFrame = HeardFrame();
+        const bool wasDue = DueKind == Due::Start;
+        State = mode;
+        if (!Sounding) {
+            DueKind = Due::None;
+            return;
+        }
+        // A start not yet made leaves the earlier sound playing: that is what fades.
+        DueFrame = wasDue ? HeardNow().FileFrame : HeldFrame;
+        DueKind = Due::FadeOut;
+        Schedule();
+    }
+
+    // Once the fade-out has been heard the output can rest.
+    void CorkWhenSilent()
+    {
+        if (!CorkDue || State == PlayerMode::Playing || DueKind != Due::None)
+            return;
+        const int64_t silentFrom = Feed.SilentFrom();
+        if (silentFrom < 0 || Sink->HeardFrames() < silentFrom)
+            return;
+        Sink->SetPaused(true);
+        CorkDue = false;
+        Sounding = false;
     }
 
     // The sound server can go away while a file is open: the listener's place is kept
     // and playback goes on silently, as it does when no server answers at open.
     void KeepOutput()
     {
+        CorkWhenSilent();
         if (!FollowServer || State == PlayerMode::NotOpen || !Sink->Lost())
             return;
         if (Ended()) {
             HeldMs = LengthMs;
+            HeldFrame = LengthFrames;
             State = PlayerMode::Stopped;
         }
-        const int32_t at = State == PlayerMode::Playing ? PlayingPosition() : HeldMs;
+        const bool playing = State == PlayerMode::Playing;
+        const int64_t at = playing ? HeardFrame() : HeldFrame;
         Sink->Close();
         Sink = std::make_shared<NullSink>();
-        Sink->Open(Format, *this);
-        if (State == PlayerMode::Playing) {
-            StartAt(at);
-            return;
+        Sink->Open(Format, Feed);
+        Sounding = false;
+        CorkDue = false;
+        DueKind = Due::None;
+        if (playing) {
+            DueKind = Due::Start;
+            DueFrame = at;
+            Commit();
         }
-        const int64_t frame = int64_t(at) * Format.Rate / 1000;
-        Sink->Restart([&] {
-            std::lock_guard lock(DecoderMutex);
-            Decoder->Seek(frame);
-            Delivered = 0;
-            AtEnd = false;
-        });
-        AnchorMs = at;
     }
 
     void RequireOpen() const
@@ -125,9 +231,13 @@ std::unique_ptr<MediaPlayer> MediaPlayer::CreateDefault()
     return player;
 }
 
-MediaPlayer::MediaPlayer(std::shared_ptr<AudioSink> sink) : impl_(std::make_unique<Impl>())
+MediaPlayer::MediaPlayer(std::shared_ptr<AudioSink> sink, FrameReaderFactory readers) : impl_(std::make_shared<Impl>())
 {
+    impl_->Self = impl_;
     impl_->Sink = std::move(sink);
+    impl_->MakeReader = readers ? std::move(readers) : FrameReaderFactory([](const std::string& name) {
+        return std::unique_ptr<FrameReader>(std::make_unique<Mp3Decoder>(name));
+    });
 }
 
 MediaPlayer::~MediaPlayer()
@@ -139,35 +249,37 @@ void MediaPlayer::Open()
 {
     Close();
     Impl& p = *impl_;
-    auto decoder = std::make_unique<Mp3Decoder>(FileName);
+    std::unique_ptr<FrameReader> reader = p.MakeReader(FileName);
     if (p.FollowServer && p.Sink->IsSilent()) {
         if (auto pulse = PulseSink::Connect())
             p.Sink = std::move(pulse);
     }
-    {
-        std::lock_guard lock(p.DecoderMutex);
-        p.Decoder = std::move(decoder);
-        p.Delivered = 0;
-        p.AtEnd = false;
-    }
-    p.Format = p.Decoder->Format();
-    p.LengthFrames = p.Decoder->LengthFrames();
+    p.Reader = std::move(reader);
+    p.Feed.Attach(p.Reader.get());
+    p.Format = p.Reader->Format();
+    p.LengthFrames = p.Reader->LengthFrames();
     p.LengthMs = int32_t(std::min<int64_t>(p.LengthFrames * 1000 / p.Format.Rate, INT32_MAX));
+    p.Heard.Reset({});
     try {
-        p.Sink->Open(p.Format, p);
+        p.Sink->Open(p.Format, p.Feed);
     } catch (const Error& e) {
         if (!p.FollowServer) {
-            std::lock_guard lock(p.DecoderMutex);
-            p.Decoder.reset();
+            p.Feed.Attach(nullptr);
+            p.Reader.reset();
             throw EMCIDeviceError("Cannot open voice file \"" + FileName + "\": " + e.what());
         }
         // The server went away: play on silently rather than not at all.
         p.Sink = std::make_shared<NullSink>();
-        p.Sink->Open(p.Format, p);
+        p.Sink->Open(p.Format, p.Feed);
     }
-    p.AnchorMs = 0;
     p.HeldMs = 0;
+    p.HeldFrame = 0;
+    p.Sounding = false;
+    p.CorkDue = false;
+    p.DueKind = Impl::Due::None;
     p.State = PlayerMode::Stopped;
+    p.Requests.PostSpeed(p.Speed);
+    p.PostSpan();
 }
 
 void MediaPlayer::Close()
@@ -175,15 +287,17 @@ void MediaPlayer::Close()
     Impl& p = *impl_;
     if (p.State == PlayerMode::NotOpen)
         return;
+    p.DueKind = Impl::Due::None;
     p.Sink->Close();
-    {
-        std::lock_guard lock(p.DecoderMutex);
-        p.Decoder.reset();
-    }
+    p.Feed.Attach(nullptr);
+    p.Reader.reset();
     p.State = PlayerMode::NotOpen;
+    p.Sounding = false;
+    p.CorkDue = false;
     p.LengthFrames = 0;
     p.LengthMs = 0;
     p.HeldMs = 0;
+    p.HeldFrame = 0;
 }
 
 void MediaPlayer::SetStartPos(int32_t ms)
@@ -196,16 +310,16 @@ void MediaPlayer::Play()
     Impl& p = *impl_;
     p.KeepOutput();
     p.RequireOpen();
-    int32_t start = 0;
+    int64_t frame = 0;
     if (p.PendingStart) {
-        start = *p.PendingStart;
+        frame = p.ToFrame(std::clamp(*p.PendingStart, int32_t(0), p.LengthMs));
         p.PendingStart.reset();
+    } else if (p.State == PlayerMode::Playing) {
+        frame = Position() >= p.LengthMs ? 0 : p.HeardFrame();
     } else {
-        start = Position();
-        if (start >= p.LengthMs)
-            start = 0;
+        frame = p.HeldMs >= p.LengthMs ? 0 : p.HeldFrame;
     }
-    p.StartAt(start);
+    p.StartAt(frame);
 }
 
 void MediaPlayer::Stop()
@@ -213,11 +327,25 @@ void MediaPlayer::Stop()
     Impl& p = *impl_;
     p.KeepOutput();
     p.RequireOpen();
-    if (p.State == PlayerMode::Stopped)
-        return;
-    p.HeldMs = Position();
-    p.Sink->SetPaused(true);
-    p.State = PlayerMode::Stopped;
+    switch (p.State) {
+    case PlayerMode::Playing:
+        if (p.Ended()) {
+            p.HeldMs = p.PlayingPosition();
+            p.HeldFrame = p.HeardFrame();
+            p.State = PlayerMode::Stopped;
+            p.Sink->SetPaused(true);
+            p.Sounding = false;
+            p.CorkDue = false;
+        } else {
+            p.Hold(PlayerMode::Stopped);
+        }
+        break;
+    case PlayerMode::Paused:
+        p.State = PlayerMode::Stopped;
+        break;
+    default:
+        break;
+    }
 }
 
 void MediaPlayer::PauseToggle()
@@ -227,13 +355,10 @@ void MediaPlayer::PauseToggle()
     p.RequireOpen();
     switch (p.EffectiveMode()) {
     case PlayerMode::Playing:
-        p.HeldMs = Position();
-        p.Sink->SetPaused(true);
-        p.State = PlayerMode::Paused;
+        p.Hold(PlayerMode::Paused);
         break;
     case PlayerMode::Paused:
-        p.Sink->SetPaused(false);
-        p.State = PlayerMode::Playing;
+        p.StartAt(p.HeldFrame);
         break;
     default:
         break;
@@ -269,6 +394,50 @@ PlayerMode MediaPlayer::Mode() const
 bool MediaPlayer::IsOpen() const
 {
     return impl_->State != PlayerMode::NotOpen;
+}
+
+void MediaPlayer::SetSpan(const PlaySpan& span)
+{
+    impl_->SpanMs = span;
+    impl_->PostSpan();
+}
+
+void MediaPlayer::ClearSpan()
+{
+    impl_->SpanMs.reset();
+    impl_->PostSpan();
+}
+
+void MediaPlayer::SetSpeed(double speed)
+{
+    impl_->Speed = std::clamp(speed, MinSpeed, MaxSpeed);
+    impl_->Requests.PostSpeed(impl_->Speed);
+}
+
+double MediaPlayer::Speed() const
+{
+    return impl_->Speed;
+}
+
+int MediaPlayer::CurrentPass() const
+{
+    const Impl& p = *impl_;
+    if (p.State != PlayerMode::Playing || p.Ended() || p.DueKind != Impl::Due::None)
+        return 0;
+    return p.HeardNow().Pass;
+}
+
+bool MediaPlayer::InGap() const
+{
+    const Impl& p = *impl_;
+    if (p.State != PlayerMode::Playing || p.Ended() || p.DueKind != Impl::Due::None)
+        return false;
+    return p.HeardNow().Gap;
+}
+
+void MediaPlayer::SetPoster(std::function<void(std::function<void()>)> post)
+{
+    impl_->Post = std::move(post);
 }
 
 bool MediaPlayer::SilentOutput() const

@@ -1,7 +1,7 @@
 #include "Mp3Decoder.h"
 
 #include "FrameIndexCache.h"
-#include "MediaPlayer.h"
+#include "EMCIDeviceError.h"
 
 #include <fcntl.h>
 #include <mpg123.h>

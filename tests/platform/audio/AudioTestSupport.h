@@ -1,8 +1,10 @@
 #pragma once
+#include "FrameReader.h"
 #include "Mp3Decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +71,47 @@ inline double LargestDifference(const std::vector<float>& got, const Decoded& re
         largest = std::max(largest, double(std::fabs(got[i] - reference.Samples[offset + i])));
     }
     return largest;
+}
+
+// A voice file whose left sample is its own frame number and whose right sample is 1:
+// in what a listener hears, left / right tells which frame of the file sounded and right
+// its gain, so a map built on frames delivered rather than heard cannot pass.
+class FrameNumberReader final : public FrameReader {
+public:
+    explicit FrameNumberReader(int64_t length, int rate = 44100) : length_(length), rate_(rate) {}
+    AudioFormat Format() const override { return {rate_, 2}; }
+    int64_t LengthFrames() const override { return length_; }
+    void Seek(int64_t frame) override { position_ = std::clamp<int64_t>(frame, 0, length_); }
+    int64_t Tell() const override { return position_; }
+    std::size_t Read(float* out, std::size_t frames) override
+    {
+        const std::size_t n = std::size_t(std::min<int64_t>(int64_t(frames), length_ - position_));
+        for (std::size_t i = 0; i < n; ++i) {
+            out[2 * i] = float(position_ + int64_t(i));
+            out[2 * i + 1] = 1.0f;
+        }
+        position_ += int64_t(n);
+        return n;
+    }
+
+private:
+    int64_t length_;
+    int rate_;
+    int64_t position_ = 0;
+};
+
+// One heard frame of a FrameNumberReader's file.
+struct HeardFrame {
+    double Frame; // meaningless where Gain is 0
+    double Gain;
+};
+
+inline std::vector<HeardFrame> ReadFrameNumbers(const std::vector<float>& stereo)
+{
+    std::vector<HeardFrame> out;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2)
+        out.push_back({stereo[i + 1] != 0 ? double(stereo[i]) / double(stereo[i + 1]) : -1.0, double(stereo[i + 1])});
+    return out;
 }
 
 // Decoding from a seek may differ from a straight decode in the last bit of a float (the

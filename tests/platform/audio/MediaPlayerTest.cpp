@@ -1,4 +1,6 @@
 #include "AudioTestSupport.h"
+#include "Fader.h"
+#include "PlaybackFeed.h"
 #include "FrameIndexCache.h"
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
@@ -223,7 +225,13 @@ TEST_F(MediaPlayerTest, PlayFromAStartHandsTheSinkThatVerySample)
         const std::vector<float> heard = sink->TakeSamples();
         const int64_t first = int64_t(c.StartMs) * straight.Format.Rate / 1000;
         ASSERT_EQ(int64_t(heard.size()), int64_t(straight.Format.Rate) / 10 * straight.Format.Channels);
-        EXPECT_LT(LargestDifference(heard, straight, first), SameSample);
+        // The first few ms rise from silence; the file itself from there on.
+        const int64_t fade = int64_t(straight.Format.Rate) * PlaybackFeed::FadeMs / 1000;
+        const int channels = straight.Format.Channels;
+        for (int64_t f = 0; f < fade; ++f)
+            for (int ch = 0; ch < channels; ++ch)
+                ASSERT_NEAR(heard[std::size_t(f * channels + ch)], straight.At(first + f, ch) * Fader::InGain(f, fade), SameSample);
+        EXPECT_LT(LargestDifference({heard.begin() + std::ptrdiff_t(fade * channels), heard.end()}, straight, first + fade), SameSample);
         EXPECT_EQ(LoudestFrame(heard, straight.Format.Channels, c.Channel, 0, straight.Format.Rate / 10), c.Click - first);
     }
 }

@@ -1,0 +1,33 @@
+#include "FeedRequests.h"
+
+#include <utility>
+
+namespace qvl {
+
+void FeedRequests::PostReposition(const Reposition& move)
+{
+    std::lock_guard lock(mutex_);
+    pending_.Move = move;
+}
+
+void FeedRequests::PostSpan(const std::optional<Span>& span)
+{
+    std::lock_guard lock(mutex_);
+    pending_.SpanChanged = true;
+    pending_.NewSpan = span;
+}
+
+void FeedRequests::PostSpeed(double speed)
+{
+    std::lock_guard lock(mutex_);
+    pending_.SpeedChanged = true;
+    pending_.Speed = speed;
+}
+
+FeedRequests::Taken FeedRequests::Take()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(pending_, Taken{});
+}
+
+} // namespace qvl

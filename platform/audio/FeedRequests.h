@@ -1,0 +1,37 @@
+#pragma once
+#include "Span.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace qvl {
+
+// What the player's thread asks of the feed, taken by the feed at its next pull: the feed
+// owns its pieces (the stretcher above all) and nothing else touches them. Only the
+// latest of each kind counts. The lock is a leaf.
+class FeedRequests {
+public:
+    struct Reposition {
+        int64_t Frame = 0;
+        bool FadeOut = false; // pause or stop: fade out from Frame, then silence
+    };
+    struct Taken {
+        std::optional<Reposition> Move;
+        bool SpanChanged = false;
+        std::optional<Span> NewSpan;
+        bool SpeedChanged = false;
+        double Speed = 1.0;
+    };
+
+    void PostReposition(const Reposition& move);
+    void PostSpan(const std::optional<Span>& span);
+    void PostSpeed(double speed);
+    Taken Take();
+
+private:
+    std::mutex mutex_;
+    Taken pending_;
+};
+
+} // namespace qvl

@@ -1,0 +1,352 @@
+#include "PlaybackFeed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace qvl {
+namespace {
+constexpr std::size_t InputChunk = 1024;
+constexpr std::size_t TailFrames = 4096;
+constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
+} // namespace
+
+PlaybackFeed::PlaybackFeed(FeedRequests& requests, HeardMap& heard) : requests_(requests), heard_(heard) {}
+
+void PlaybackFeed::Attach(FrameReader* reader)
+{
+    reader_ = reader;
+    finish_ = Finish::None;
+    delivered_ = 0;
+    silentFrom_ = -1;
+    if (!reader_)
+        return;
+    format_ = reader_->Format();
+    fader_.SetLength(int64_t(format_.Rate) * FadeMs / 1000);
+    stretcher_.Configure(format_);
+    input_.assign(InputChunk * std::size_t(format_.Channels), 0.0f);
+}
+
+void PlaybackFeed::Restart(const FeedRequests::Reposition& move)
+{
+    requests_.PostReposition(move);
+    finish_ = Finish::None;
+    delivered_ = 0;
+    silentFrom_ = -1;
+}
+
+void PlaybackFeed::ApplyRequests()
+{
+    FeedRequests::Taken taken = requests_.Take();
+    if (taken.SpeedChanged)
+        userSpeed_ = taken.Speed;
+    if (taken.Move)
+        Reposition(*taken.Move);
+    if (taken.SpanChanged)
+        ApplySpan(taken.NewSpan);
+    if (taken.SpeedChanged || taken.SpanChanged)
+        ApplySpeed();
+}
+
+double PlaybackFeed::WantedSpeed() const
+{
+    if (span_ && span_->IsDrill() && pass_ >= 1 && std::size_t(pass_) <= span_->PassSpeeds.size())
+        return span_->PassSpeeds[std::size_t(pass_ - 1)];
+    return userSpeed_;
+}
+
+void PlaybackFeed::Reposition(const FeedRequests::Reposition& move)
+{
+    out_ = 0;
+    reader_->Seek(move.Frame);
+    finishing_ = Finish::None;
+    boundary_ = false;
+    gapLeft_ = 0;
+    switchDue_ = false;
+    silent_ = false;
+    pausing_ = move.FadeOut;
+    pass_ = span_ && span_->IsDrill() ? 1 : 0;
+    armed_ = span_ && reader_->Tell() < span_->EndFrame;
+    fader_.Reset();
+    if (pausing_) {
+        // A few ms of the file itself, unstretched, fall to silence: a pause never cuts.
+        stretching_ = false;
+        fader_.StartOut(fader_.Length());
+    } else {
+        speed_ = WantedSpeed();
+        stretching_ = speed_ != 1.0;
+        fader_.StartIn();
+    }
+    BeginSegment(reader_->Tell());
+}
+
+void PlaybackFeed::ApplySpan(const std::optional<Span>& span)
+{
+    const int64_t now = FileFrameNow();
+    span_ = span;
+    armed_ = span_ && now < span_->EndFrame;
+    pass_ = span_ && span_->IsDrill() ? 1 : 0;
+    if (gapLeft_ > 0) {
+        gapLeft_ = 0;
+        fader_.StartIn();
+    }
+    AddAnchor(now, silent_ ? 0.0 : stretching_ ? speed_ : 1.0, false);
+}
+
+void PlaybackFeed::ApplySpeed()
+{
+    const double wanted = WantedSpeed();
+    if (wanted == speed_ || pausing_)
+        return;
+    if (stretching_ && wanted != 1.0) {
+        // The stretcher stays in: a new tempo from here on.
+        const int64_t at = FileFrameNow();
+        const double lead = stretcher_.MeanLead();
+        speed_ = wanted;
+        stretcher_.SetSpeed(speed_);
+        AddAnchor(at + std::llround(stretcher_.MeanLead() - lead), speed_, false);
+        return;
+    }
+    // In or out of the path: a fade-out, then the other path from where the output stands.
+    if (!fader_.FadingOut()) {
+        fader_.StartOut(fader_.Length());
+        switchDue_ = true;
+    }
+}
+
+int64_t PlaybackFeed::FileFrameNow() const
+{
+    if (!stretching_ || silent_)
+        return reader_->Tell();
+    return anchor_.FileFrame + int64_t(std::floor(double(out_ - anchor_.Delivered) * anchor_.Rate));
+}
+
+void PlaybackFeed::AddAnchor(int64_t fileFrame, double rate, bool gap)
+{
+    anchor_ = {out_, fileFrame, rate, pass_, gap};
+    heard_.Add(anchor_);
+}
+
+void PlaybackFeed::BeginSegment(int64_t fileFrame)
+{
+    segmentExpected_ = 0;
+    segmentOut_ = 0;
+    closing_ = false;
+    inputAtEnd_ = false;
+    target_ = 0;
+    tail_.clear();
+    if (stretching_) {
+        stretcher_.Clear();
+        stretcher_.SetSpeed(speed_);
+    }
+    AddAnchor(fileFrame + (stretching_ ? std::llround(stretcher_.MeanLead()) : 0), stretching_ ? speed_ : 1.0, false);
+}
+
+std::size_t PlaybackFeed::BypassStep(float* out, std::size_t want)
+{
+    const int64_t limit = armed_ ? span_->EndFrame - reader_->Tell() : Unbounded;
+    if (limit <= 0) {
+        boundary_ = true;
+        return 0;
+    }
+    const int64_t fade = fader_.Length();
+    if (armed_ && !fader_.FadingOut() && limit <= fade)
+        fader_.StartOut(limit);
+    int64_t n = std::min<int64_t>(int64_t(want), limit);
+    // Read up to where the fade-out before the end begins, so it begins on the frame, and
+    // no further than a fade-out runs, so what follows it starts on the frame too.
+    if (armed_ && !fader_.FadingOut())
+        n = std::min(n, limit - fade);
+    if (fader_.OutLeft() > 0)
+        n = std::min(n, fader_.OutLeft());
+    const std::size_t got = reader_->Read(out, std::size_t(n));
+    if (got < std::size_t(n))
+        finishing_ = Finish::EndOfFile;
+    else if (n == limit)
+        boundary_ = true;
+    return got;
+}
+
+std::size_t PlaybackFeed::StretchStep(float* out, std::size_t want)
+{
+    const std::size_t channels = std::size_t(format_.Channels);
+    while (!closing_ && stretcher_.Available() < want) {
+        const int64_t limit = armed_ ? span_->EndFrame - reader_->Tell() : Unbounded;
+        if (limit < 0) {
+            // A new end behind what the stretcher already took in: fade out from here.
+            closing_ = true;
+            target_ = segmentOut_ + fader_.Length();
+            break;
+        }
+        const std::size_t n = std::size_t(std::min<int64_t>(int64_t(InputChunk), limit));
+        const std::size_t got = n > 0 ? reader_->Read(input_.data(), n) : 0;
+        if (got > 0) {
+            stretcher_.Put(input_.data(), got);
+            segmentExpected_ += double(got) / speed_;
+            tail_.insert(tail_.end(), input_.begin(), input_.begin() + std::ptrdiff_t(got * channels));
+            if (tail_.size() > TailFrames * channels)
+                tail_.erase(tail_.begin(), tail_.end() - std::ptrdiff_t(TailFrames * channels));
+        }
+        if (n == 0 || got < n) {
+            // The segment's input is complete: its output is exactly its length at this
+            // speed, whatever the stretcher holds back or pads.
+            closing_ = true;
+            inputAtEnd_ = got < n;
+            target_ = int64_t(std::llround(segmentExpected_));
+            if (inputAtEnd_)
+                stretcher_.Flush();
+            else
+                PadToTarget();
+        }
+    }
+    int64_t n = int64_t(want);
+    if (closing_) {
+        const int64_t left = target_ - segmentOut_;
+        if (left <= 0) {
+            if (inputAtEnd_)
+                finishing_ = Finish::EndOfFile;
+            else
+                boundary_ = true;
+            return 0;
+        }
+        const int64_t fade = fader_.Length();
+        if (!inputAtEnd_ && !fader_.FadingOut() && left <= fade)
+            fader_.StartOut(left);
+        n = std::min(n, left);
+        if (!inputAtEnd_ && !fader_.FadingOut())
+            n = std::min(n, left - fade);
+    }
+    if (fader_.OutLeft() > 0)
+        n = std::min(n, fader_.OutLeft());
+    std::size_t got = stretcher_.Receive(out, std::size_t(n));
+    if (closing_ && got < std::size_t(n)) {
+        std::memset(out + got * channels, 0, (std::size_t(n) - got) * channels * sizeof(float));
+        got = std::size_t(n);
+    }
+    segmentOut_ += int64_t(got);
+    if (closing_ && !inputAtEnd_ && segmentOut_ >= target_)
+        boundary_ = true;
+    return got;
+}
+
+// Slowed down, the stretcher's last sequences need input from beyond the end; silence
+// there would leave a hole before the junction. The frames before the end, mirrored back
+// and forth, fill it: nothing from past the end is ever heard.
+void PlaybackFeed::PadToTarget()
+{
+    const std::size_t channels = std::size_t(format_.Channels);
+    const std::size_t frames = tail_.size() / channels;
+    if (frames == 0) {
+        stretcher_.Flush();
+        return;
+    }
+    bool backwards = true;
+    while (int64_t(stretcher_.Available()) < target_ - segmentOut_) {
+        for (std::size_t done = 0; done < frames;) {
+            const std::size_t n = std::min(InputChunk, frames - done);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t from = backwards ? frames - 1 - (done + i) : done + i;
+                std::copy_n(tail_.begin() + std::ptrdiff_t(from * channels), channels, input_.begin() + std::ptrdiff_t(i * channels));
+            }
+            stretcher_.Put(input_.data(), n);
+            done += n;
+        }
+        backwards = !backwards;
+    }
+}
+
+void PlaybackFeed::Junction()
+{
+    boundary_ = false;
+    if (pausing_) {
+        silent_ = true;
+        AddAnchor(reader_->Tell(), 0.0, false);
+        silentFrom_ = out_;
+        return;
+    }
+    if (span_->Stops()) {
+        finishing_ = Finish::SpanStop;
+        return;
+    }
+    const bool drill = span_->IsDrill();
+    if (drill && span_->GapFrames > 0 && !anchor_.Gap) {
+        gapLeft_ = span_->GapFrames;
+        AddAnchor(span_->EndFrame, 0.0, true);
+        return;
+    }
+    fader_.StartIn();
+    switchDue_ = false;
+    if (drill && span_->Passes > 0 && pass_ >= span_->Passes) {
+        // The drill is over: playback goes on past the end.
+        span_.reset();
+        armed_ = false;
+        pass_ = 0;
+    } else {
+        if (drill)
+            ++pass_;
+        reader_->Seek(span_->WrapToFrame);
+        armed_ = reader_->Tell() < span_->EndFrame;
+    }
+    speed_ = WantedSpeed();
+    stretching_ = speed_ != 1.0;
+    BeginSegment(reader_->Tell());
+}
+
+std::size_t PlaybackFeed::Pull(float* out, std::size_t frames)
+{
+    if (!reader_)
+        return 0;
+    ApplyRequests();
+    const std::size_t channels = std::size_t(format_.Channels);
+    std::size_t filled = 0;
+    while (filled < frames && finishing_ == Finish::None) {
+        float* at = out + filled * channels;
+        const std::size_t want = frames - filled;
+        if (silent_ || gapLeft_ > 0) {
+            // Silence is sound too: a short pull would read as the end of the file.
+            std::size_t n = want;
+            if (gapLeft_ > 0)
+                n = std::size_t(std::min<int64_t>(gapLeft_, int64_t(want)));
+            std::memset(at, 0, n * channels * sizeof(float));
+            filled += n;
+            out_ += int64_t(n);
+            if (gapLeft_ > 0) {
+                gapLeft_ -= int64_t(n);
+                if (gapLeft_ == 0)
+                    Junction();
+            }
+            continue;
+        }
+        if (boundary_) {
+            Junction();
+            continue;
+        }
+        if (switchDue_ && fader_.Silent()) {
+            const int64_t next = FileFrameNow();
+            switchDue_ = false;
+            speed_ = WantedSpeed();
+            stretching_ = speed_ != 1.0;
+            reader_->Seek(next);
+            fader_.StartIn();
+            BeginSegment(reader_->Tell());
+            continue;
+        }
+        const std::size_t n = stretching_ ? StretchStep(at, want) : BypassStep(at, want);
+        fader_.Apply(at, n, int(channels));
+        filled += n;
+        out_ += int64_t(n);
+        if (pausing_ && fader_.Silent())
+            Junction();
+    }
+    // A junction met on the last frame is made now, so the position reads its target
+    // from the moment that frame has been heard.
+    if (boundary_ && !silent_ && finishing_ == Finish::None)
+        Junction();
+    // The count first: a reader of both never sees the end before all of it.
+    delivered_ = out_;
+    finish_ = finishing_;
+    return filled;
+}
+
+} // namespace qvl

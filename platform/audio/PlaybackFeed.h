@@ -1,0 +1,92 @@
+#pragma once
+#include "AudioSource.h"
+#include "Fader.h"
+#include "FeedRequests.h"
+#include "FrameReader.h"
+#include "HeardMap.h"
+#include "Span.h"
+#include "Stretcher.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qvl {
+
+// What the sink pulls: the file read up to the span's end (stop, or wrap to its target),
+// faded at every junction, stretched when the speed is not 1.0. It never calls into the
+// sink; requests reach it through FeedRequests, and what it delivered, through HeardMap.
+class PlaybackFeed final : public AudioSource {
+public:
+    enum class Finish { None, EndOfFile, SpanStop };
+
+    PlaybackFeed(FeedRequests& requests, HeardMap& heard);
+
+    static constexpr int FadeMs = 5;
+
+    // Only while nothing pulls (before the sink opens, after it closed).
+    void Attach(FrameReader* reader);
+    // Only while nothing pulls (inside the sink's restart): counts from zero again and
+    // makes the next pull start at the request.
+    void Restart(const FeedRequests::Reposition& move);
+
+    std::size_t Pull(float* out, std::size_t frames) override;
+
+    // Read from any thread.
+    Finish Finished() const { return finish_.load(); }
+    int64_t Delivered() const { return delivered_.load(); }
+    // Output frames after which only silence follows a fade-out; -1 while sounding.
+    int64_t SilentFrom() const { return silentFrom_.load(); }
+
+private:
+    void ApplyRequests();
+    void Reposition(const FeedRequests::Reposition& move);
+    void ApplySpan(const std::optional<Span>& span);
+    void ApplySpeed();
+    double WantedSpeed() const;
+    std::size_t BypassStep(float* out, std::size_t want);
+    std::size_t StretchStep(float* out, std::size_t want);
+    void Junction();
+    void PadToTarget();
+    void BeginSegment(int64_t fileFrame);
+    int64_t FileFrameNow() const;
+    void AddAnchor(int64_t fileFrame, double rate, bool gap);
+
+    FeedRequests& requests_;
+    HeardMap& heard_;
+    FrameReader* reader_ = nullptr;
+    AudioFormat format_;
+    Fader fader_;
+    Stretcher stretcher_;
+    std::vector<float> input_;
+    std::vector<float> tail_; // the last input frames of the segment
+
+    std::optional<Span> span_;
+    bool armed_ = false;     // reading will meet span_'s end
+    int pass_ = 0;
+    int64_t gapLeft_ = 0;
+    double userSpeed_ = 1.0;
+    double speed_ = 1.0;     // in effect
+    bool stretching_ = false;
+    bool switchDue_ = false; // a fade-out runs before the stretcher comes in or goes out
+    bool boundary_ = false;  // reading stands at span_'s end
+    Finish finishing_ = Finish::None;
+    bool inputAtEnd_ = false; // the stretcher's segment ends at the file's end
+    bool pausing_ = false;
+    bool silent_ = false;
+
+    // The segment since the last junction, while stretching.
+    double segmentExpected_ = 0; // output frames its input makes at the speeds it had
+    int64_t segmentOut_ = 0;
+    bool closing_ = false;
+    int64_t target_ = 0;
+    HeardMap::Anchor anchor_;
+
+    int64_t out_ = 0; // delivered since the last restart, the feed's own count
+    std::atomic<Finish> finish_{Finish::None};
+    std::atomic<int64_t> delivered_{0};
+    std::atomic<int64_t> silentFrom_{-1};
+};
+
+} // namespace qvl
