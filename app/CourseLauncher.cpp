@@ -9,6 +9,7 @@
 #include "StudyMemory.h"
 #include "UqvlMain.h"
 #include "UqvlSet.h"
+#include "VoiceAnalysisHost.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,7 @@ namespace qvl {
 struct CourseLauncher::Session {
     // Destroyed in reverse: the windows before the player and the state they use.
     std::unique_ptr<ProgramState> State;
+    std::unique_ptr<VoiceAnalysisHost> Analysis;
     std::unique_ptr<MediaPlayer> Player;
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormSet> FormSet;
@@ -65,6 +67,7 @@ bool CourseLauncher::Open(const std::string& folder) {
             return false;
         }
         session_->Player->Close();
+        session_->Analysis->FileClosed();
         // Hidden now, so what the learner set there is kept before the next course reads it.
         session_->FormSet->hide();
         session_->FormMain->hide();
@@ -79,6 +82,8 @@ bool CourseLauncher::Open(const std::string& folder) {
     if (openSettings_) {
         openSettings_(next->State->Settings);
     }
+    next->Analysis = std::make_unique<VoiceAnalysisHost>(VoiceAnalysisHost::DefaultCacheFolder());
+    next->State->Analysis = next->Analysis.get();
     next->Player = makePlayer_();
     next->FormMain = std::make_unique<TFormMain>(*next->State, *next->Player);
     next->FormSet = std::make_unique<TFormSet>(*next->State, *next->Player, *next->FormMain);

@@ -9,6 +9,8 @@
 
 namespace qvl {
 
+class VoiceAnalysisHost;
+
 // The program-wide state both windows read and write directly. The entry creates one;
 // a test makes a fresh one over a temporary course directory.
 struct ProgramState {
@@ -34,6 +36,9 @@ struct ProgramState {
 
     // The learner's own settings; in memory unless the entry opens the settings file.
     UserSettings Settings;
+
+    // The analysis of the open voice file; set by the entry (and by tests that want it).
+    VoiceAnalysisHost* Analysis = nullptr;
 };
 
 } // namespace qvl

@@ -6,11 +6,13 @@
 #include "Placement.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
+#include "ProgressLine.h"
 #include "QuestionBox.h"
 #include "SaveOptions.h"
 #include "TextCodec.h"
 #include "TextPane.h"
 #include "UqvlSet.h"
+#include "VoiceAnalysisHost.h"
 #include "WindowFonts.h"
 #include "WindowPlacement.h"
 
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +48,7 @@ constexpr int ColumnSplitterWidth = 5;
 constexpr int PaneSplitterHeight = 3;
 constexpr int EnglishPaneHeight = 346;
 constexpr int ChooserMargins = 16; // 8 px on either side
+constexpr int AnalysisLineHeight = 2; // within the strip's free 4 px above the slider
 
 const QString MainCaption = QStringLiteral("Quorvel English Learning");
 
@@ -247,6 +251,12 @@ QWidget* TFormMain::BuildBottomStrip() {
     for (QAbstractButton* button : Panel1->findChildren<QAbstractButton*>()) {
         button->setFocusPolicy(Qt::TabFocus);
     }
+
+    AnalysisLine = Named(new ProgressLine(Panel1), "AnalysisLine");
+    AnalysisLine->setAccessibleName(
+        QCoreApplication::translate("TFormMain", "Analysing the voice file"));
+    AnalysisLine->setGeometry(0, 0, Panel1->width(), AnalysisLineHeight);
+    Panel1->installEventFilter(this);
     return Panel1;
 }
 
@@ -289,6 +299,10 @@ void TFormMain::ConnectHandlers() {
     };
     connect(OpenCourseButton, &QPushButton::clicked, this, openCourse);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, openCourse);
+    if (State.Analysis != nullptr) {
+        connect(State.Analysis, &VoiceAnalysisHost::ProgressChanged, this,
+                [this](double progress) { AnalysisLine->SetProgress(progress); });
+    }
 }
 
 void TFormMain::UpdateCaption() {
@@ -323,6 +337,8 @@ void TFormMain::ListItemClicked(int row) {
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel4 && event->type() == QEvent::Resize) {
         Guarded([this] { Panel4Resize(); });
+    } else if (watched == Panel1 && event->type() == QEvent::Resize) {
+        AnalysisLine->resize(Panel1->width(), AnalysisLineHeight);
     } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
         rowAtPress_ = ListBox1->currentRow();
     }

@@ -25,6 +25,7 @@ namespace qvl {
 struct ProgramState;
 class MediaPlayer;
 class PositionSlider;
+class ProgressLine;
 class TextPane;
 class TFormSet;
 class StudyKeys;
@@ -145,6 +146,10 @@ public:
     QPushButton* SentenceLoop = nullptr; // checked while the sentence loop is on
     QCheckBox* LoopFollows = nullptr;    // the sentence loop follows the learner's steps
     QDialog* KeyMapWindow = nullptr;     // made when first asked for
+
+    // Over the top edge of the bottom strip, outside its layout: how far the analysis
+    // of the voice file has come, while it runs.
+    ProgressLine* AnalysisLine = nullptr;
 
     // Sets the list's selection without running ListBox1Click (-1: none).
     void SelectListRow(int row);

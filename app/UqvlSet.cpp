@@ -10,6 +10,7 @@
 #include "TextCodec.h"
 #include "TimeValue.h"
 #include "UqvlMain.h"
+#include "VoiceAnalysisHost.h"
 #include "WindowPlacement.h"
 #include "WindowFonts.h"
 
@@ -274,7 +275,18 @@ void TFormSet::FormCreate() {
 
 void TFormSet::ComboBox1Change() {
     MediaPlayer1.FileName = ResolvePath(State.CourseDir, VoiceFileText());
-    MediaPlayer1.Open();
+    try {
+        MediaPlayer1.Open();
+    } catch (...) {
+        // The previous file is closed all the same.
+        if (State.Analysis != nullptr) {
+            State.Analysis->FileClosed();
+        }
+        throw;
+    }
+    if (State.Analysis != nullptr) {
+        State.Analysis->FileOpened(MediaPlayer1.FileName);
+    }
     FormMain.UpdateCaption();
     MediaPlayer1.Play();
     State.VoiceLength = MediaPlayer1.Length();

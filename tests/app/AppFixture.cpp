@@ -4,6 +4,7 @@
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
 #include "QuestionBox.h"
+#include "VoiceAnalysisHost.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -35,6 +36,7 @@ void AppFixture::TearDown() {
     FormSet.reset();
     FormMain.reset();
     Player.reset();
+    Analysis.reset();
     Sink.reset();
     State.reset();
     ErrorBox::SetPresenter({});
@@ -47,6 +49,8 @@ void AppFixture::CreateWindows() {
     State = std::make_unique<ProgramState>(CourseDir);
     Sink = std::make_shared<ManualClockSink>();
     Player = std::make_unique<MediaPlayer>(Sink);
+    Analysis = std::make_unique<VoiceAnalysisHost>(std::string());
+    State->Analysis = Analysis.get();
     FormMain = std::make_unique<TFormMain>(*State, *Player);
     FormSet = std::make_unique<TFormSet>(*State, *Player, *FormMain);
     FormMain->SetFormSet(FormSet.get());
@@ -130,6 +134,10 @@ void AppFixture::RunFor(int32_t ms) {
         Advance(50);
         Tick();
     }
+}
+
+bool AppFixture::WaitForLevels(int timeoutMs) {
+    return QTest::qWaitFor([this] { return Analysis->Levels() != nullptr; }, timeoutMs);
 }
 
 void AppFixture::UserSelectLesson(int row) {

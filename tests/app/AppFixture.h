@@ -3,6 +3,7 @@
 #include "QuestionBox.h"
 #include "UqvlMain.h"
 #include "UqvlSet.h"
+#include "VoiceAnalysisHost.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,10 @@ class AppFixture : public ::testing::Test {
     // Advances the clock in steps of the timer's 50 ms, one tick after each step.
     void RunFor(int32_t ms);
 
+    // Runs the event loop until the open voice file's levels are ready (false when
+    // they did not come within the time-out).
+    bool WaitForLevels(int timeoutMs = 20000);
+
     // The user clicking an entry of the lesson list (the study window must be shown).
     void UserSelectLesson(int row);
     // The list's labels and selected entry.
@@ -70,6 +75,8 @@ class AppFixture : public ::testing::Test {
     std::unique_ptr<ProgramState> State;
     std::shared_ptr<ManualClockSink> Sink;
     std::unique_ptr<MediaPlayer> Player;
+    // The program's analysis of the open voice file, without a cache.
+    std::unique_ptr<VoiceAnalysisHost> Analysis;
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormSet> FormSet;
 

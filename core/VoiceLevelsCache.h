@@ -1,0 +1,46 @@
+#pragma once
+#include "VoiceLevels.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qvl {
+
+// A voice file counts as the same while its path, size and modification time are.
+struct VoiceFileKey {
+    std::string Path; // resolved, so that a relative name and a full one meet
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const VoiceFileKey&) const = default;
+};
+
+// The key of the file at path as it is now; none when it cannot be read.
+std::optional<VoiceFileKey> KeyOfFile(const std::string& path);
+
+// One voice file's levels as the cache keeps them: a version, the key, the levels and
+// a checksum over all of it.
+std::string EncodeLevels(const VoiceFileKey& key, const VoiceLevels& levels);
+// Null for bytes that are broken, of another version, or of another file or state of
+// it (a stale entry).
+std::shared_ptr<VoiceLevels> DecodeLevels(std::string_view bytes, const VoiceFileKey& key);
+
+// The levels of voice files, kept in a folder (the desktop's cache folder). Everything
+// in it can be recomputed: a missing, stale, broken or foreign entry is simply not
+// found, and a folder that cannot be written keeps nothing. Nothing here throws.
+class VoiceLevelsCache {
+  public:
+    explicit VoiceLevelsCache(std::string folder = {}); // empty: no cache at all
+
+    const std::string& Folder() const { return folder_; }
+    std::string EntryPath(const VoiceFileKey& key) const;
+    std::shared_ptr<VoiceLevels> Load(const VoiceFileKey& key) const;
+    bool Store(const VoiceFileKey& key, const VoiceLevels& levels) const;
+
+  private:
+    std::string folder_;
+};
+
+} // namespace qvl
