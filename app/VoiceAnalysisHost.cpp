@@ -55,6 +55,8 @@ double VoiceAnalysisHost::Progress() const {
 }
 
 void VoiceAnalysisHost::Retire() {
+    // Work that has ended is let go at once: its threads are joined in no time.
+    std::erase_if(retired_, [](const std::unique_ptr<VoiceAnalysis>& a) { return a->Done(); });
     levels_.reset();
     if (running_) {
         running_->Cancel();
