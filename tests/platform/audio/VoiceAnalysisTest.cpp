@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,25 @@ VoiceLevels StraightLevels(const std::string& path) {
     return levels;
 }
 
+// A decoder positioned by a seek agrees with a straight decode to within float
+// rounding (about 1e-9), not bit for bit.
+void ExpectSameLevels(const VoiceLevels& actual, const VoiceLevels& expected) {
+    ASSERT_EQ(actual.SampleRate, expected.SampleRate);
+    ASSERT_EQ(actual.Frames, expected.Frames);
+    const std::pair<const std::vector<float>*, const std::vector<float>*> pairs[] = {
+        {&actual.PeakMin, &expected.PeakMin},     {&actual.PeakMax, &expected.PeakMax},
+        {&actual.CoarseMin, &expected.CoarseMin}, {&actual.CoarseMax, &expected.CoarseMax},
+        {&actual.Rms10ms, &expected.Rms10ms}};
+    for (const auto& [got, want] : pairs) {
+        ASSERT_EQ(got->size(), want->size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < got->size(); ++i) {
+            differing += std::abs((*got)[i] - (*want)[i]) > 1e-6F ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0U);
+    }
+}
+
 TEST_F(VoiceAnalysisTest, ThreadsOverTheFrameIndexGiveWhatOneStraightDecodeGives) {
     for (const char* fixture : {"cbr-44k-mono.mp3", "vbr-44k-stereo.mp3", "cbr-48k-stereo.mp3",
                                 "vbr-22k-mono-untagged.mp3"}) {
@@ -76,7 +96,7 @@ TEST_F(VoiceAnalysisTest, ThreadsOverTheFrameIndexGiveWhatOneStraightDecodeGives
             options.PartFrames = VoiceLevels::CoarseFrames; // a part a second or so
             const std::shared_ptr<const VoiceLevels> levels = Analyse(path, options);
             ASSERT_TRUE(levels);
-            EXPECT_EQ(*levels, straight);
+            ExpectSameLevels(*levels, straight);
         }
     }
 }
@@ -163,7 +183,7 @@ TEST_F(VoiceAnalysisTest, ACancelledAnalysisKeepsNothing) {
     EXPECT_EQ(analysis.Failure(), "");
     if (analysis.Levels()) {
         // It had finished before the cancel came: then it is whole.
-        EXPECT_EQ(*analysis.Levels(), StraightLevels(path));
+        ExpectSameLevels(*analysis.Levels(), StraightLevels(path));
     }
     EXPECT_DOUBLE_EQ(analysis.Progress(), 1.0);
 }
