@@ -1,12 +1,15 @@
 #include "CourseFolder.h"
 #include "CourseLauncher.h"
 #include "MediaPlayer.h"
+#include "ShutdownSignals.h"
+#include "UqvlMain.h"
 #include "UserSettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSessionManager>
 #include <QStringList>
 
 #include <cerrno>
@@ -103,6 +106,23 @@ int main(int argc, char** argv) {
 
     qvl::CourseLauncher launcher(&qvl::MediaPlayer::CreateDefault,
                                  [](qvl::UserSettings& settings) { settings.OpenDefault(); });
+    // A desktop logging out or a system going down: save what a close would, without a
+    // question or a box that nobody will answer, and end.
+    const auto saveWithoutQuestions = [&launcher] {
+        if (qvl::TFormMain* form = launcher.FormMain()) {
+            form->SaveWithoutQuestions();
+        }
+    };
+    const qvl::ShutdownSignals shutdownSignals([&](int) {
+        saveWithoutQuestions();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
+        saveWithoutQuestions();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::saveStateRequest,
+                     [&](QSessionManager&) { saveWithoutQuestions(); });
     if (!launcher.Open(folder)) {
         return UsageExitCode;
     }
