@@ -112,6 +112,12 @@ void CourseLauncher::Retire(std::unique_ptr<Session> session) {
     QTimer::singleShot(0, &context_, [this] { retired_.clear(); });
 }
 
+void CourseLauncher::SaveWhatTheLearnerSet() {
+    if (session_) {
+        session_->Memory->Save();
+    }
+}
+
 void CourseLauncher::OpenChosen() {
     const QString start =
         session_ ? QFile::decodeName(QByteArray::fromStdString(session_->State->CourseDir))

@@ -33,6 +33,10 @@ class CourseLauncher {
     // Asks for a folder with the standard dialog, then opens it.
     void OpenChosen();
 
+    // What the learner set in the open course's windows, written now (the program is
+    // ending without closing them).
+    void SaveWhatTheLearnerSet();
+
     // Runs after every successful open, once the new study window is shown.
     std::function<void()> OnOpened;
 

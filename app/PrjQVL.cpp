@@ -1,6 +1,7 @@
 #include "CourseFolder.h"
 #include "CourseLauncher.h"
 #include "MediaPlayer.h"
+#include "MprisService.h"
 #include "ShutdownSignals.h"
 #include "UqvlMain.h"
 #include "UserSettings.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
         if (qvl::TFormMain* form = launcher.FormMain()) {
             form->SaveWithoutQuestions();
         }
+        launcher.SaveWhatTheLearnerSet();
     };
     const qvl::ShutdownSignals shutdownSignals([&](int) {
         saveWithoutQuestions();
@@ -125,6 +127,12 @@ int main(int argc, char** argv) {
                      [&](QSessionManager&) { saveWithoutQuestions(); });
     if (!launcher.Open(folder)) {
         return UsageExitCode;
+    }
+    // Media keys and the desktop's media panel, where the desktop has a session bus.
+    std::unique_ptr<qvl::MprisService> mpris;
+    if (qvl::MprisService::SessionBusAvailable()) {
+        mpris = std::make_unique<qvl::MprisService>(QDBusConnection::sessionBus(),
+                                                    [&launcher] { return launcher.FormMain(); });
     }
     return QApplication::exec();
 }

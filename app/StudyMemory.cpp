@@ -112,7 +112,7 @@ void StudyMemory::Restore() {
     }
 }
 
-void StudyMemory::SaveStudyWindow() {
+void StudyMemory::Save() {
     TFormMain& main = *formMain_;
     const int row = main.ListBox1->currentRow();
     if (row >= 0) {
@@ -137,7 +137,7 @@ void StudyMemory::SaveEditor() {
 bool StudyMemory::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide) {
         if (watched == formMain_ && formMain_) {
-            SaveStudyWindow();
+            Save();
         } else if (watched == formSet_ && formSet_) {
             SaveEditor();
         }

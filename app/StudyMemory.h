@@ -17,12 +17,15 @@ class StudyMemory : public QObject {
   public:
     StudyMemory(TFormMain& formMain, TFormSet& formSet, UserSettings& settings);
 
+    // Writes what is not written as it changes (lesson, places, splitters) now, as a
+    // hidden window does: for an end that closes no window.
+    void Save();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Restore();
-    void SaveStudyWindow();
     void SaveEditor();
 
     QPointer<TFormMain> formMain_;

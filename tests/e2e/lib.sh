@@ -18,6 +18,8 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/qvl-e2e.XXXXXX")
+# The program's settings and caches are this test's own.
+export XDG_CONFIG_HOME=$e2e_tmp/config XDG_CACHE_HOME=$e2e_tmp/cache
 prog_pid=
 e2e_cleanup() {
   if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then
@@ -35,12 +37,12 @@ for _ in $(seq 1 50); do
 done
 xdpyinfo >/dev/null 2>&1 || fail "cannot open the display $DISPLAY"
 
-# start_program BINARY COURSE_DIR: starts the program on a course and waits for its
-# study window; sets prog_pid and main_window.
+# start_program BINARY [COURSE_DIR]: starts the program (on a course, when given) and
+# waits for its study window; sets prog_pid and main_window.
 start_program() {
-  local bin=$1 dir=$2 found
+  local bin=$1 dir=${2:-} found
   [ -x "$bin" ] || fail "no program at $bin"
-  "$bin" "$dir" >"$e2e_tmp/program.log" 2>&1 &
+  "$bin" ${dir:+"$dir"} >"$e2e_tmp/program.log" 2>&1 &
   prog_pid=$!
   # The caption gains a note when no sound server answers, so match its start only.
   found=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$prog_pid" \

@@ -1,0 +1,25 @@
+#include "MprisRootAdaptor.h"
+
+#include "MprisService.h"
+
+namespace qvl {
+
+MprisRootAdaptor::MprisRootAdaptor(QObject* exported, MprisService& service)
+    : QDBusAbstractAdaptor(exported), service_(service) {}
+
+QString MprisRootAdaptor::Identity() const {
+    return QStringLiteral("PrjQVL");
+}
+// The menu entry's name without ".desktop", so panels show its icon and name.
+QString MprisRootAdaptor::DesktopEntry() const {
+    return QStringLiteral("prjqvl");
+}
+
+void MprisRootAdaptor::Raise() {
+    service_.Raise();
+}
+void MprisRootAdaptor::Quit() {
+    service_.Quit();
+}
+
+} // namespace qvl
