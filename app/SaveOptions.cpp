@@ -2,13 +2,29 @@
 
 #include "ErrorGuard.h"
 #include "ProgramState.h"
+#include "QuestionBox.h"
 #include "TextCodec.h"
+
+#include <QCoreApplication>
 
 #include <string>
 
 namespace qvl {
 
 bool SaveOptions(ProgramState& state) {
+    if (state.Options.WriteNeedsConsent()) {
+        // The file is there but was never read: writing the table would replace what it
+        // holds with what this run knows.
+        if (!QuestionBox::Ask(QCoreApplication::translate(
+                                  "SaveOptions",
+                                  "The options file \"%1\" could not be read when the program "
+                                  "started, so the lesson table does not hold what it holds. "
+                                  "Write the lesson table over it?")
+                                  .arg(DecodeAuto(state.Options.Path())))) {
+            return false;
+        }
+        state.Options.ConsentToReplace();
+    }
     const std::string error = state.Options.Save(state.Table);
     if (!error.empty()) {
         ErrorBox::Show(DecodeAuto(error));

@@ -3,6 +3,7 @@
 #include "CourseFolder.h"
 #include "ErrorGuard.h"
 #include "MediaPlayer.h"
+#include "OptionsReportText.h"
 #include "Placement.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
@@ -374,13 +375,8 @@ void TFormMain::FormShow() {
 
     const OptionsLoadReport report = State.Options.Load(State.Table);
     if (!report.Ok()) {
-        // The good lines are in the table; the book is applied all the same.
-        ErrorBox::Show(QStringLiteral("These lines of \"%1\" could not be read and were left out; "
-                                      "the old file is kept as \"%2.bak\" when the lesson table "
-                                      "is next written.\n")
-                           .arg(DecodeAuto(State.Options.Path()),
-                                QString::fromLatin1(OptionsFileName)) +
-                       DecodeAuto(report.Message()));
+        // What was read is in the table; the book is applied all the same.
+        ErrorBox::Show(OptionsReportText(report, State.Options.Path()));
     }
     ApplyBook(StartRow);
 }

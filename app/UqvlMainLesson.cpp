@@ -24,13 +24,19 @@ namespace qvl {
 
 namespace {
 
-// Loads a lesson text when the file is there; a missing text is no error.
+// Loads a lesson text. Only a missing file is no error: anything else that is there
+// and cannot be read as a text (a folder, a FIFO, a device, no permission) raises the
+// open error, which ends the selection before the title follows the pane.
 bool LoadIfPresent(TextPane& pane, const std::string& courseDir, const std::string& dataPath) {
     const std::string path = ResolvePath(courseDir, dataPath);
-    if (!IsPlainFile(path)) {
-        return false;
+    try {
+        pane.LoadFromFile(path);
+    } catch (const ReadError& e) {
+        if (e.Problem() == ReadProblem::Missing) {
+            return false;
+        }
+        throw;
     }
-    pane.LoadFromFile(path);
     return true;
 }
 
@@ -146,7 +152,7 @@ void TFormMain::SyncTitle() {
     if (slot < 0) {
         return;
     }
-    const std::string line = TitleFromLine(Memo1->Line(0)); // empty for an empty pane
+    const std::string line = TitleFromLine(Memo1->TitleLine(0)); // empty for an empty pane
     TLessonRec& rec = State.Table.At(State.CurBook, slot);
     // The whole line is compared, so a line past the title's capacity is stored again
     // at every selection.

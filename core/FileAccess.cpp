@@ -1,12 +1,17 @@
 #include "FileAccess.h"
 
 #include "Error.h"
+#include "FileDescriptor.h"
+#include "ReadableFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include <fcntl.h>
@@ -66,48 +71,6 @@ std::string SystemReason(int error) { return std::strerror(error); }
 {
     throw Error("Cannot create file \"" + fullPath + "\". " + SystemReason(error));
 }
-
-// Decided from the mode bits rather than access(): root passes access() for any file,
-// and a read-only file must refuse to be replaced for every user alike.
-bool ModeAllowsWrite(const struct stat& st)
-{
-    const uid_t uid = ::geteuid();
-    if (uid == 0)
-        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    if (st.st_uid == uid)
-        return (st.st_mode & S_IWUSR) != 0;
-    bool inGroup = st.st_gid == ::getegid();
-    if (!inGroup) {
-        const int count = ::getgroups(0, nullptr);
-        if (count > 0) {
-            std::vector<gid_t> groups(static_cast<std::size_t>(count));
-            const int got = ::getgroups(count, groups.data());
-            inGroup = got > 0 && std::find(groups.begin(), groups.begin() + got, st.st_gid) != groups.begin() + got;
-        }
-    }
-    return (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Close()
-    {
-        int result = 0;
-        if (fd_ >= 0)
-            result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -174,6 +137,64 @@ void SyncFolder(const std::string& dir)
         ::fsync(fd.Get());
 }
 
+
+// The end of path's chain of symbolic links (path itself when it is none).
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), buffer, sizeof buffer);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer)
+            return current;
+        const std::string link(buffer, static_cast<std::size_t>(length));
+        current = link.front() == '/' ? link : JoinPath(fs::path(current).parent_path().string(), link);
+    }
+    return current; // a loop: the write fails on it with the system's reason
+}
+
+bool WriteAllAt(int fd, std::string_view bytes)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) &&
+           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// For a file whose folder takes no new files: its old bytes are first kept in the
+// cache's "kept" folder, so that a write that fails half-way loses nothing.
+void WriteInPlace(const std::string& fullPath, const std::string& target, std::string_view bytes)
+{
+    const std::string keptDir = KeptCopyFolder();
+    std::error_code ec;
+    if (keptDir.empty() || (fs::create_directories(keptDir, ec), ec))
+        ThrowCannotCreate(fullPath, EACCES);
+    static std::atomic<unsigned> counter{0};
+    const std::string kept = JoinPath(keptDir, fs::path(target).filename().string() + "." +
+                                                   std::to_string(::time(nullptr)) + "." +
+                                                   std::to_string(::getpid()) + "." +
+                                                   std::to_string(counter++));
+    std::string old;
+    try {
+        old = ReadFileBytes(target, NoSizeCap);
+        ReplaceFileAtomically(kept, old);
+    } catch (const Error&) {
+        ThrowCannotCreate(fullPath, EACCES);
+    }
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0)
+        ThrowCannotCreate(fullPath, errno);
+    if (!S_ISREG(st.st_mode))
+        ThrowCannotCreate(fullPath, EINVAL);
+    if (!WriteAllAt(fd.Get(), bytes)) {
+        const int error = errno;
+        WriteAllAt(fd.Get(), old); // best effort; the kept copy stays either way
+        throw Error(SystemReason(error));
+    }
+    if (fd.Close() != 0)
+        throw Error(SystemReason(errno));
+    ::unlink(kept.c_str());
+}
+
 } // namespace
 
 std::string ResolvePath(const std::string& root, std::string_view dataPath)
@@ -228,64 +249,57 @@ std::vector<std::string> ListVoiceFiles(const std::string& dir)
     return names;
 }
 
-std::string ReadFileBytes(const std::string& path)
-{
-    const auto fail = [&path](int error) -> Error {
-        return Error("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemReason(error));
-    };
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid())
-        throw fail(errno);
-    std::string bytes;
-    struct stat st;
-    if (::fstat(fd.Get(), &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw fail(errno);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
-}
-
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
 {
     const std::string fullPath = AbsolutePath(path);
-    const fs::path full(fullPath);
+    // A link stays a link: what it points to is what is replaced, in its own folder.
+    const fs::path full(FollowLinks(fullPath));
+    const std::string target = full.string();
     const std::string dir = full.parent_path().string();
     const std::string name = full.filename().string();
 
-    struct stat target;
-    const bool exists = ::stat(fullPath.c_str(), &target) == 0;
-    if (exists && !ModeAllowsWrite(target))
+    struct stat existing;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        ThrowCannotCreate(fullPath, EISDIR);
+    if (exists && !ModeAllows(existing, W_OK))
         ThrowCannotCreate(fullPath, EACCES);
     struct stat folder;
     if (::stat(dir.c_str(), &folder) != 0)
         ThrowCannotCreate(fullPath, errno);
     if (!S_ISDIR(folder.st_mode))
         ThrowCannotCreate(fullPath, ENOTDIR);
-    if (!ModeAllowsWrite(folder))
-        ThrowCannotCreate(fullPath, EACCES);
 
-    int error = 0;
-    std::optional<TempFile> temp = CreateTempBeside(dir, name, error);
-    if (!temp)
+    int error = EACCES;
+    std::optional<TempFile> temp =
+        ModeAllows(folder, W_OK) ? CreateTempBeside(dir, name, error) : std::nullopt;
+    if (!temp) {
+        // No temporary beside it: a writable file is still written, in place.
+        if (exists && S_ISREG(existing.st_mode) && (error == EACCES || error == EPERM || error == EROFS))
+            return WriteInPlace(fullPath, target, bytes);
         ThrowCannotCreate(fullPath, error);
-    if (exists && ::fchmod(temp->Fd().Get(), target.st_mode & 07777) != 0)
+    }
+    if (exists && ::fchmod(temp->Fd().Get(), existing.st_mode & 07777) != 0)
         ThrowCannotCreate(fullPath, errno);
     if (!WriteAll(temp->Fd().Get(), bytes) || ::fsync(temp->Fd().Get()) != 0 || temp->Fd().Close() != 0)
         throw Error(SystemReason(errno));
-    if (::rename(temp->Path().c_str(), fullPath.c_str()) != 0)
+    if (::rename(temp->Path().c_str(), target.c_str()) != 0)
         ThrowCannotCreate(fullPath, errno);
     temp->Release();
     SyncFolder(dir);
+}
+
+std::string KeptCopyFolder()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && cache[0] == '/')
+        base = cache;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.cache";
+    else
+        return {};
+    return base + "/PrjQVL/kept";
 }
 
 std::string AbsolutePath(const std::string& path)

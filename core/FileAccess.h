@@ -18,14 +18,18 @@ bool IsPlainFile(const std::string& path);
 // dot files included, in byte order.
 std::vector<std::string> ListVoiceFiles(const std::string& dir);
 
-// The whole file as bytes; throws qvl::Error("Cannot open file \"<path>\". <reason>").
-std::string ReadFileBytes(const std::string& path);
-
 // Writes a temporary file beside path, flushes it to disk and renames it over path.
 // A target that exists and is read-only, or a missing folder, fails with
 // qvl::Error("Cannot create file \"<path>\". <reason>"); a failed write leaves the
-// previous file whole. An existing file keeps its permissions.
+// previous file whole. An existing file keeps its permissions. A symbolic link stays a
+// link: the file it points to is replaced, in that file's folder. A writable file in a
+// folder that takes no new file is written in place, after its old bytes are kept in
+// KeptCopyFolder() (removed again when the write succeeds).
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Where a file written in place is kept meanwhile: the "kept" folder in the desktop's
+// cache folder for the program ("" when there is none).
+std::string KeptCopyFolder();
 
 // The absolute form of path (not resolving links).
 std::string AbsolutePath(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "FileAccess.h"
 #include "MarkSnap.h"
+#include "ReadableFile.h"
 #include "SpeechRuns.h"
 
 #include <algorithm>
@@ -9,8 +10,19 @@
 namespace qvl {
 
 std::string TitleFromLine(const std::string& line) {
-    const std::size_t firstNonSpace = line.find_first_not_of(' ');
-    return firstNonSpace == std::string::npos ? std::string() : line.substr(firstNonSpace);
+    const std::size_t first = line.find_first_not_of(' ');
+    std::string title;
+    if (first == std::string::npos) {
+        return title;
+    }
+    title.reserve(line.size() - first);
+    for (std::size_t i = first; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '\x1A' && c != '\r' && c != '\n' && c != '\0') {
+            title.push_back(c);
+        }
+    }
+    return title;
 }
 
 std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const LessonTable& table,
@@ -24,7 +36,7 @@ std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const Less
         const std::string path = ResolvePath(courseDir, EnglishPathOf(book, slot));
         std::string text;
         if (IsPlainFile(path)) {
-            text = ReadFileBytes(path);
+            text = ReadFileBytes(path, TextFileCap);
         }
         lesson.Letters = SpokenLetters(text);
         const std::string& own = table.At(book, slot).Title.Str();

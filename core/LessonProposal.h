@@ -36,7 +36,9 @@ std::vector<LessonProposal> ProposeLessonMarks(const std::vector<float>& rms10ms
                                                const std::vector<BookLesson>& lessons,
                                                const AlignParams& params = {});
 
-// A lesson's title as its English text's first line gives it: without leading blanks.
+// A lesson's title as its English text's first line gives it: without leading blanks, and
+// without the bytes that would end or break its line in the options file (Ctrl-Z, CR,
+// LF, NUL).
 std::string TitleFromLine(const std::string& line);
 
 } // namespace qvl

@@ -3,6 +3,8 @@
 #include "Error.h"
 #include "FileAccess.h"
 #include "IntConv.h"
+#include "ReadableFile.h"
+#include "TableMerge.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,7 +14,6 @@ namespace qvl {
 
 namespace {
 
-constexpr const char* BackupFileName = "prjqvl.ini.bak";
 constexpr char EndOfFileByte = 26; // Ctrl-Z
 
 struct ParsedLine {
@@ -22,7 +23,7 @@ struct ParsedLine {
 };
 
 // Either the whole record of a line or the reason it names none.
-std::optional<ParsedLine> ParseLine(std::string line, std::string& message)
+std::optional<ParsedLine> ParseLine(std::string line, BadOptionsLine& bad)
 {
     std::string book, slot, voice, start, end, title;
     NextField(book, line);
@@ -37,7 +38,9 @@ std::optional<ParsedLine> ParseLine(std::string line, std::string& message)
     for (int i = 0; i < 4; ++i) {
         const std::optional<int32_t> value = TryStrToInt(*fields[i]);
         if (!value) {
-            message = InvalidIntegerMessage(*fields[i]);
+            bad.Message = InvalidIntegerMessage(*fields[i]);
+            bad.What = BadOptionsLine::Kind::NotAnInteger;
+            bad.Field = *fields[i];
             return std::nullopt;
         }
         numbers[i] = *value;
@@ -47,8 +50,11 @@ std::optional<ParsedLine> ParseLine(std::string line, std::string& message)
     const int book8 = static_cast<uint8_t>(numbers[0]);
     const int slot8 = static_cast<uint8_t>(numbers[1]);
     if (book8 >= BookCount || slot8 >= SlotCount) {
-        message = "book " + std::to_string(numbers[0]) + ", slot " + std::to_string(numbers[1]) +
-                  " names no lesson";
+        bad.Message = "book " + std::to_string(numbers[0]) + ", slot " + std::to_string(numbers[1]) +
+                      " names no lesson";
+        bad.What = BadOptionsLine::Kind::NoSuchLesson;
+        bad.Book = numbers[0];
+        bad.Slot = numbers[1];
         return std::nullopt;
     }
 
@@ -60,6 +66,12 @@ std::optional<ParsedLine> ParseLine(std::string line, std::string& message)
     parsed.Rec.EndMs = numbers[3];
     parsed.Rec.Title = title;
     return parsed;
+}
+
+// Only line breaks and further Ctrl-Z bytes after the first one: nothing was left out.
+bool HoldsOnlyBreaks(std::string_view rest)
+{
+    return rest.find_first_not_of("\r\n\x1A") == std::string_view::npos;
 }
 
 } // namespace
@@ -93,22 +105,33 @@ std::string OptionsFile::Path() const { return ResolvePath(courseDir_, OptionsFi
 
 OptionsLoadReport OptionsFile::Load(LessonTable& table)
 {
+    OptionsLoadReport report;
     std::string bytes;
     try {
-        bytes = ReadFileBytes(Path());
-    } catch (const Error&) {
-        return {};
+        bytes = ReadFileBytes(Path(), OptionsFileCap);
+    } catch (const ReadError& e) {
+        if (e.Problem() != ReadProblem::Missing) {
+            unreadable_ = true;
+            report.ReadFailure = e;
+        }
+        base_ = table;
+        haveBaseline_ = true;
+        return report;
     }
-    OptionsLoadReport report = Parse(bytes, table);
+    report = Parse(bytes, table);
     if (!report.Ok())
         backupPending_ = true;
+    known_ = std::move(bytes);
+    base_ = table;
+    haveBaseline_ = true;
     return report;
 }
 
 OptionsLoadReport OptionsFile::Parse(std::string_view bytes, LessonTable& table)
 {
     OptionsLoadReport report;
-    const std::string_view content = bytes.substr(0, bytes.find(EndOfFileByte));
+    const std::size_t endMark = bytes.find(EndOfFileByte);
+    const std::string_view content = bytes.substr(0, endMark);
 
     std::size_t pos = 0;
     int lineNumber = 0;
@@ -120,27 +143,60 @@ OptionsLoadReport OptionsFile::Parse(std::string_view bytes, LessonTable& table)
         pos = stop + 1;
         // The CR of CR LF goes with the break; a lone one is dropped all the same.
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        std::string message;
-        if (std::optional<ParsedLine> parsed = ParseLine(std::move(line), message))
+        BadOptionsLine bad;
+        bad.LineNumber = lineNumber;
+        if (std::optional<ParsedLine> parsed = ParseLine(std::move(line), bad))
             table.At(parsed->Book, parsed->Slot) = std::move(parsed->Rec);
         else
-            report.BadLines.push_back(BadOptionsLine{lineNumber, std::move(message)});
+            report.BadLines.push_back(std::move(bad));
+    }
+    // The mark ends reading as it always has; what stands after it is not lost unread.
+    if (endMark != std::string_view::npos && !HoldsOnlyBreaks(bytes.substr(endMark))) {
+        const auto breaks = std::count(content.begin(), content.end(), '\n');
+        BadOptionsLine bad;
+        bad.LineNumber = static_cast<int>(breaks) + 1;
+        bad.Message = "a Ctrl-Z byte ends the file here; the rest of it was not read";
+        bad.What = BadOptionsLine::Kind::StoppedEarly;
+        report.BadLines.push_back(std::move(bad));
     }
     return report;
 }
 
-std::string OptionsFile::Save(const LessonTable& table)
+std::string OptionsFile::Save(LessonTable& table)
 {
     try {
         const std::string path = Path();
-        // The skipped lines exist only in the old file; keep it before it is replaced.
-        if (backupPending_ && IsPlainFile(path))
-            ReplaceFileAtomically(ResolvePath(courseDir_, BackupFileName), ReadFileBytes(path));
-        ReplaceFileAtomically(path, Serialize(table));
+        if (unreadable_)
+            return "Cannot create file \"" + path + "\". It could not be read when the program started";
+        // What is there now: changed by another program since it was read or written?
+        std::optional<std::string> disk;
+        try {
+            disk = ReadFileBytes(path, OptionsFileCap);
+        } catch (const ReadError& e) {
+            if (e.Problem() != ReadProblem::Missing && !consented_)
+                throw;
+        }
+        bool keepDisk = backupPending_;
+        if (haveBaseline_ && disk && disk != known_) {
+            LessonTable onDisk;
+            const OptionsLoadReport diskReport = Parse(*disk, onDisk);
+            TableMerge merge = MergeTables(base_, table, onDisk);
+            keepDisk = keepDisk || !merge.Clashes.empty() || !diskReport.Ok();
+            table = std::move(merge.Merged);
+        }
+        // Whatever of the old file the new one does not hold is kept beside it.
+        if (keepDisk && disk)
+            ReplaceFileAtomically(ResolvePath(courseDir_, OptionsBackupFileName), *disk);
+        std::string bytes = Serialize(table);
+        ReplaceFileAtomically(path, bytes);
         backupPending_ = false;
+        consented_ = false;
+        known_ = std::move(bytes);
+        base_ = table;
+        haveBaseline_ = true;
         return {};
     } catch (const Error& e) {
-        return e.what();
+        return e.Text();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "VoiceLevelsCache.h"
 
 #include "FileAccess.h"
+#include "ReadableFile.h"
 
 #include <sys/stat.h>
 
@@ -172,12 +173,8 @@ std::shared_ptr<VoiceLevels> VoiceLevelsCache::Load(const VoiceFileKey& key) con
         return nullptr;
     }
     const std::string path = EntryPath(key);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > LargestEntry) {
-        return nullptr;
-    }
     try {
-        return DecodeLevels(ReadFileBytes(path), key);
+        return DecodeLevels(ReadFileBytes(path, LargestEntry), key);
     } catch (const std::exception&) {
         return nullptr;
     }

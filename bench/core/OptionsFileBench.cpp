@@ -53,7 +53,7 @@ void OptionsSaveThenLoadFullTable(benchmark::State& state)
 {
     ScratchDir dir;
     OptionsFile options(dir.Path());
-    const LessonTable table = FullTable();
+    LessonTable table = FullTable();
     for (auto _ : state) {
         if (!options.Save(table).empty())
             state.SkipWithError("save failed");
@@ -69,7 +69,8 @@ void OptionsLoadFullTable(benchmark::State& state)
 {
     ScratchDir dir;
     OptionsFile options(dir.Path());
-    options.Save(FullTable());
+    LessonTable table = FullTable();
+    options.Save(table);
     for (auto _ : state) {
         LessonTable read;
         benchmark::DoNotOptimize(options.Load(read));
@@ -81,11 +82,39 @@ void OptionsSaveFullTable(benchmark::State& state)
 {
     ScratchDir dir;
     OptionsFile options(dir.Path());
-    const LessonTable table = FullTable();
+    LessonTable table = FullTable();
     for (auto _ : state)
         benchmark::DoNotOptimize(options.Save(table));
 }
 BENCHMARK(OptionsSaveFullTable)->Unit(benchmark::kMicrosecond);
+
+// 50 MB of garbage: short bad lines by the million, and fields a megabyte long.
+std::string Garbage(bool longFields)
+{
+    std::string bytes;
+    bytes.reserve(50u << 20);
+    unsigned seed = 12345;
+    while (bytes.size() < (50u << 20)) {
+        seed = seed * 1103515245 + 12345;
+        const char c = static_cast<char>(seed >> 16);
+        if (longFields && bytes.size() % (1u << 20) == 0)
+            bytes += "\r\n";
+        bytes.push_back(longFields && (c == '\n' || c == ',') ? 'x' : c == '\x1A' ? 'z' : c);
+    }
+    return bytes;
+}
+
+void OptionsParseGarbage(benchmark::State& state)
+{
+    const std::string bytes = Garbage(state.range(0) != 0);
+    for (auto _ : state) {
+        LessonTable table;
+        const OptionsLoadReport report = OptionsFile::Parse(bytes, table);
+        benchmark::DoNotOptimize(report.BadLines.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(OptionsParseGarbage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace qvl

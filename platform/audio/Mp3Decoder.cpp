@@ -2,6 +2,7 @@
 
 #include "FrameIndexCache.h"
 #include "EMCIDeviceError.h"
+#include "ReadableFile.h"
 
 #include <fcntl.h>
 #include <mpg123.h>
@@ -87,18 +88,18 @@ void InitLibrary()
 
 Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
 {
-    fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        Fail(fileName, ReasonOf(errno));
+    struct stat st {};
+    try {
+        ReadableFile file = ReadableFile::Open(fileName, NoSizeCap);
+        st = file.Stat();
+        fd_ = file.ReleaseFd();
+    } catch (const ReadError& e) {
+        if (e.Problem() == ReadProblem::NotRegularFile)
+            Fail(fileName, e.SystemError() == EISDIR ? "it is a folder" : "not an MP3 file");
+        Fail(fileName, ReasonOf(e.SystemError()));
+    }
     // From here on the destructor does not run: every failure closes what is open.
     try {
-        struct stat st {};
-        if (fstat(fd_, &st) != 0)
-            Fail(fileName, ReasonOf(errno));
-        if (S_ISDIR(st.st_mode))
-            Fail(fileName, "it is a folder");
-        if (!S_ISREG(st.st_mode))
-            Fail(fileName, "not an MP3 file");
         if (st.st_size == 0)
             Fail(fileName, "the file is empty");
 

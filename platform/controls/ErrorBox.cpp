@@ -26,13 +26,32 @@ QString ErrorBox::WithFullStop(const QString& message) {
     return message.endsWith(u'.') ? message : message + u'.';
 }
 
+QString ErrorBox::Escaped(const QString& message) {
+    QString text;
+    text.reserve(message.size());
+    for (const QChar c : message) {
+        const char16_t u = c.unicode();
+        int byte = -1;
+        if ((u < 0x20 && u != u'\n') || u == 0x7F)
+            byte = u;
+        else if (u >= 0xF780 && u < 0xF800) // a byte the codec could not read
+            byte = 0x80 + (u - 0xF780);
+        if (byte < 0)
+            text += c;
+        else
+            text += QStringLiteral("\\x") +
+                    QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return text;
+}
+
 void ErrorBox::SetPresenter(std::function<void(const QString& text)> presenter) {
     Presenter() = std::move(presenter);
 }
 
 void ErrorBox::Show(const QString& message) noexcept {
     try {
-        const QString text = WithFullStop(message);
+        const QString text = WithFullStop(Escaped(message));
         if (OpenTexts().contains(text))
             return;
         OpenTexts().insert(text);
@@ -50,9 +69,9 @@ void ErrorBox::Show(const QString& message) noexcept {
     }
 }
 
-void ErrorBox::ShowRaised(const char* message) noexcept {
+void ErrorBox::ShowRaised(std::string_view message) noexcept {
     try {
-        Show(DecodeAuto(message ? message : ""));
+        Show(DecodeAuto(message));
     } catch (...) {
     }
 }

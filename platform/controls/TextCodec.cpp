@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace qvl {
@@ -125,6 +127,25 @@ QString DecodeGbk(std::string_view bytes) {
     return result;
 }
 
+// GBK bytes of text, or nothing when some character has none.
+std::optional<std::string> EncodeGbkExactly(const QString& text) {
+    const GbkTable& table = Gbk();
+    std::string result;
+    result.reserve(static_cast<size_t>(text.size()) * 2);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            result.push_back(static_cast<char>(c));
+        } else if (const uint16_t pair = table.Encode(c)) {
+            result.push_back(static_cast<char>(pair >> 8));
+            result.push_back(static_cast<char>(pair & 0xFF));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
 std::string EncodeGbk(const QString& text) {
     const GbkTable& table = Gbk();
     std::string result;
@@ -152,7 +173,59 @@ std::string EncodeGbk(const QString& text) {
 constexpr auto Utf8Flags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LeMark = "\xFF\xFE";
+constexpr std::string_view Utf16BeMark = "\xFE\xFF";
+
+bool IsValidUtf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, Utf8Flags);
+    const QString decoded =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();
+}
+
+QString DecodeUtf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, Utf8Flags);
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string EncodeUtf8(const QString& text) {
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// Code unit for code unit, lone surrogates included, so that encoding gives the bytes back.
+QString DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    QString result(static_cast<qsizetype>(bytes.size() / 2), Qt::Uninitialized);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        result[static_cast<qsizetype>(i / 2)] =
+            QChar(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+    }
+    return result;
+}
+
+std::string EncodeUtf16(const QString& text, bool bigEndian) {
+    std::string result;
+    result.reserve(static_cast<size_t>(text.size()) * 2);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const char high = static_cast<char>(c >> 8);
+        const char low = static_cast<char>(c & 0xFF);
+        result.push_back(bigEndian ? high : low);
+        result.push_back(bigEndian ? low : high);
+    }
+    return result;
+}
+
 } // namespace
+
+bool IsMarkedEncoding(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Utf16Le ||
+           encoding == TextEncoding::Utf16Be;
+}
 
 bool IsAscii(std::string_view bytes) {
     for (const char c : bytes)
@@ -164,25 +237,54 @@ bool IsAscii(std::string_view bytes) {
 TextEncoding DetectEncoding(std::string_view bytes) {
     if (IsAscii(bytes))
         return TextEncoding::Utf8;
-    QStringDecoder decoder(QStringConverter::Utf8, Utf8Flags);
-    const QString decoded =
-        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return decoder.hasError() ? TextEncoding::Gbk : TextEncoding::Utf8;
+    if (bytes.size() % 2 == 0 && bytes.substr(0, 2) == Utf16LeMark)
+        return TextEncoding::Utf16Le;
+    if (bytes.size() % 2 == 0 && bytes.substr(0, 2) == Utf16BeMark)
+        return TextEncoding::Utf16Be;
+    if (bytes.substr(0, 3) == Utf8Mark)
+        return IsValidUtf8(bytes.substr(3)) ? TextEncoding::Utf8Bom : TextEncoding::Gbk;
+    return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gbk;
 }
 
 QString DecodeText(std::string_view bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Gbk)
+    switch (encoding) {
+    case TextEncoding::Gbk:
         return DecodeGbk(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8, Utf8Flags);
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    case TextEncoding::Utf8:
+        return DecodeUtf8(bytes);
+    case TextEncoding::Utf8Bom:
+        return DecodeUtf8(bytes.substr(0, 3) == Utf8Mark ? bytes.substr(3) : bytes);
+    case TextEncoding::Utf16Le:
+        return DecodeUtf16(bytes.substr(0, 2) == Utf16LeMark ? bytes.substr(2) : bytes, false);
+    case TextEncoding::Utf16Be:
+        return DecodeUtf16(bytes.substr(0, 2) == Utf16BeMark ? bytes.substr(2) : bytes, true);
+    }
+    return {};
 }
 
 std::string EncodeText(const QString& text, TextEncoding encoding) {
-    if (encoding == TextEncoding::Gbk)
+    switch (encoding) {
+    case TextEncoding::Gbk:
         return EncodeGbk(text);
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    case TextEncoding::Utf8:
+        return EncodeUtf8(text);
+    case TextEncoding::Utf8Bom:
+        return std::string(Utf8Mark) + EncodeUtf8(text);
+    case TextEncoding::Utf16Le:
+        return std::string(Utf16LeMark) + EncodeUtf16(text, false);
+    case TextEncoding::Utf16Be:
+        return std::string(Utf16BeMark) + EncodeUtf16(text, true);
+    }
+    return {};
+}
+
+std::string EncodeInCodePage(const QString& line) {
+    QString text = line;
+    while (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (std::optional<std::string> gbk = EncodeGbkExactly(text))
+        return *std::move(gbk);
+    return EncodeUtf8(text);
 }
 
 QString DecodeAuto(std::string_view bytes) {

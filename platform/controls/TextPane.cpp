@@ -1,6 +1,7 @@
 #include "TextPane.h"
 
 #include "FileAccess.h"
+#include "ReadableFile.h"
 
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
@@ -13,8 +14,7 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-// Characters that the document would take as block breaks of its own; a UTF-8 text
-// holding them reads as GBK escapes instead, so that its bytes survive a save.
+// Characters that the document would take as block breaks of its own.
 bool HasDocumentBreaks(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -22,6 +22,19 @@ bool HasDocumentBreaks(const QString& text) {
             return true;
     }
     return false;
+}
+
+// The bytes decoded; a text holding characters that the document would take as breaks
+// of its own reads as GBK escapes instead (encoding says which), so that its bytes
+// survive a save.
+QString Readable(const std::string& bytes, TextEncoding& encoding) {
+    if (encoding != TextEncoding::Gbk) {
+        QString decoded = DecodeText(bytes, encoding);
+        if (!HasDocumentBreaks(decoded))
+            return decoded;
+        encoding = TextEncoding::Gbk;
+    }
+    return DecodeText(bytes, encoding);
 }
 
 } // namespace
@@ -77,28 +90,42 @@ int TextPane::LineCount() const {
     return count;
 }
 
+TextEncoding TextPane::ByteEncoding() const {
+    return IsMarkedEncoding(encoding_) ? TextEncoding::Utf8 : encoding_;
+}
+
 std::vector<std::string> TextPane::Lines() const {
     std::vector<std::string> lines;
+    const TextEncoding encoding = ByteEncoding();
     ForEachLine([&](QStringView line) {
-        lines.push_back(EncodeText(line.toString(), encoding_));
+        lines.push_back(EncodeText(line.toString(), encoding));
         return true;
     });
     return lines;
 }
 
-std::string TextPane::Line(int index) const {
+QString TextPane::LineText(int index) const {
     if (index < 0)
         return {};
-    std::string result;
+    QString result;
     int current = 0;
     // Stops at the line asked for: the title needs only the first of a long text's lines.
     ForEachLine([&](QStringView line) {
         if (current++ < index)
             return true;
-        result = EncodeText(line.toString(), encoding_);
+        result = line.toString();
         return false;
     });
     return result;
+}
+
+std::string TextPane::Line(int index) const {
+    return EncodeText(LineText(index), ByteEncoding());
+}
+
+std::string TextPane::TitleLine(int index) const {
+    const QString line = LineText(index);
+    return IsMarkedEncoding(encoding_) ? EncodeInCodePage(line) : EncodeText(line, encoding_);
 }
 
 QString TextPane::PlainText() const {
@@ -112,15 +139,14 @@ QString TextPane::PlainText() const {
 }
 
 std::string TextPane::Text() const {
+    return EncodeText(PlainText(), ByteEncoding());
+}
+
+std::string TextPane::FileBytes() const {
     return EncodeText(PlainText(), encoding_);
 }
 
-bool TextPane::Replace(const std::string& bytes, TextEncoding encoding) {
-    QString decoded = DecodeText(bytes, encoding);
-    if (encoding == TextEncoding::Utf8 && HasDocumentBreaks(decoded)) {
-        encoding = TextEncoding::Gbk;
-        decoded = DecodeText(bytes, encoding);
-    }
+bool TextPane::Replace(QString decoded, TextEncoding encoding) {
     encoding_ = encoding;
     // The document splits at CR LF, lone CR and lone LF alike; compare in that form.
     decoded.replace(Crlf, QStringLiteral("\n"));
@@ -137,8 +163,12 @@ bool TextPane::Replace(const std::string& bytes, TextEncoding encoding) {
 
 void TextPane::SetText(const std::string& bytes) {
     // All-ASCII text reads the same in both encodings: keep the one typed text will get.
-    const TextEncoding encoding = IsAscii(bytes) ? encoding_ : DetectEncoding(bytes);
-    if (Replace(bytes, encoding)) {
+    TextEncoding encoding = IsAscii(bytes) ? ByteEncoding() : DetectEncoding(bytes);
+    QString decoded = Readable(bytes, encoding);
+    // A marked text's bytes are UTF-8: valid UTF-8 keeps the text's own encoding.
+    if (IsMarkedEncoding(encoding_) && encoding == TextEncoding::Utf8)
+        encoding = encoding_;
+    if (Replace(std::move(decoded), encoding)) {
         modified_ = false;
         document()->setModified(false);
     }
@@ -162,14 +192,16 @@ bool TextPane::HasUnsavedEdits() const {
 }
 
 void TextPane::LoadFromFile(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
-    Replace(bytes, IsAscii(bytes) ? TextEncoding::Gbk : DetectEncoding(bytes));
+    const std::string bytes = ReadFileBytes(path, TextFileCap);
+    TextEncoding encoding = IsAscii(bytes) ? TextEncoding::Gbk : DetectEncoding(bytes);
+    QString decoded = Readable(bytes, encoding);
+    Replace(std::move(decoded), encoding);
     modified_ = false;
     document()->setModified(false);
 }
 
 void TextPane::SaveToFile(const std::string& path) {
-    ReplaceFileAtomically(path, Text());
+    ReplaceFileAtomically(path, FileBytes());
     document()->setModified(false);
 }
 

@@ -121,23 +121,6 @@ TEST(ListVoiceFiles, MissingFolderListsNothing)
     EXPECT_TRUE(ListVoiceFiles(dir.File("missing")).empty());
 }
 
-TEST(ReadFileBytes, ReadsEveryByteAndNamesTheFullPathOnFailure)
-{
-    TempDir dir;
-    std::string bytes;
-    for (int i = 0; i < 200000; ++i)
-        bytes.push_back(static_cast<char>(i * 7));
-    EXPECT_EQ(ReadFileBytes(dir.Write("big.bin", bytes)), bytes);
-
-    try {
-        ReadFileBytes(dir.File("missing.txt"));
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + dir.File("missing.txt") + "\". No such file or directory");
-    }
-}
-
 TEST(ReplaceFileAtomically, CreatesOrReplacesTheFileAndLeavesNothingElse)
 {
     TempDir dir;

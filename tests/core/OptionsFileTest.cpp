@@ -128,8 +128,8 @@ TEST_F(OptionsFileTest, LineBreaksAndEndOfFile)
         {"mixed", "0,1,a.mp3,10,20,One\n1,2,b.mp3,30,40,Two\r\n"},
         {"last line without break", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two"},
         {"lone CR dropped", "0,1,a.mp3,1\r0,20,O\rne\r\n1,2,b.mp3,30,40,Two\r"},
-        {"Ctrl-Z ends the file", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two\r\n\x1A" "anything\r\n\r\n"},
-        {"Ctrl-Z ends the last line", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two\x1A" ",more\r\n"},
+        {"Ctrl-Z at the end", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two\r\n\x1A"},
+        {"Ctrl-Z ends the last line", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two\x1A\r\n"},
     };
     for (const Case& c : cases) {
         table = LessonTable{};
@@ -139,6 +139,37 @@ TEST_F(OptionsFileTest, LineBreaksAndEndOfFile)
         expected.At(0, 1) = Rec("a.mp3", 10, 20, "One");
         expected.At(1, 2) = Rec("b.mp3", 30, 40, "Two");
         EXPECT_EQ(table, expected) << c.Name;
+    }
+}
+
+// Ctrl-Z still ends reading, but what stands after it is not dropped without a word: it
+// is a bad line, so the old file is kept before the next write.
+TEST_F(OptionsFileTest, CtrlZBeforeTheEndIsReportedAndTheFileKeptBeforeTheNextWrite)
+{
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        int Line;
+    } const cases[] = {
+        {"at a line's start", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two\r\n\x1A" "1,3,c.mp3,1,2,\r\n", 3},
+        {"inside the last read line", "0,1,a.mp3,10,20,One\r\n1,2,b.mp3,30,40,Two\x1A\r\n1,3,c.mp3,1,2,\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        TempDir course;
+        const std::string path = course.Write("prjqvl.ini", c.Bytes);
+        OptionsFile file(course.Path());
+        LessonTable read;
+        const OptionsLoadReport report = file.Load(read);
+        ASSERT_EQ(report.BadLines.size(), 1u) << c.Name;
+        EXPECT_EQ(report.BadLines[0].LineNumber, c.Line) << c.Name;
+        EXPECT_EQ(report.BadLines[0].What, BadOptionsLine::Kind::StoppedEarly) << c.Name;
+        LessonTable expected;
+        expected.At(0, 1) = Rec("a.mp3", 10, 20, "One");
+        expected.At(1, 2) = Rec("b.mp3", 30, 40, "Two");
+        EXPECT_EQ(read, expected) << c.Name;
+
+        ASSERT_EQ(file.Save(read), "") << c.Name;
+        EXPECT_EQ(course.Read("prjqvl.ini.bak"), c.Bytes) << c.Name;
     }
 }
 
@@ -252,7 +283,8 @@ TEST_F(OptionsFileTest, RoundTripOfRandomTables)
 TEST_F(OptionsFileTest, EmptyTableSavesAnEmptyFile)
 {
     dir.Write("prjqvl.ini", "0,0,old.mp3,1,2,\r\n");
-    EXPECT_EQ(options.Save(LessonTable{}), "");
+    LessonTable empty;
+    EXPECT_EQ(options.Save(empty), "");
     EXPECT_EQ(dir.Read("prjqvl.ini"), "");
 }
 

@@ -94,14 +94,52 @@ TEST(TextCodec, TypedCharacterWithoutGbkBytesBecomesQuestionMark) {
     EXPECT_EQ(EncodeText(QString(QChar(0xF7D6)), TextEncoding::Utf8), "\xEF\x9F\x96");
 }
 
-TEST(TextCodec, Utf8KeepsByteOrderMarkAndAstralCharacters) {
+TEST(TextCodec, Utf8WithAMarkShowsWithoutItAndComesBackWithIt) {
     const std::string bytes = "\xEF\xBB\xBF"
                               "a\xF0\x9F\x98\x80\xC2\xA0"
                               "b";
-    ASSERT_EQ(DetectEncoding(bytes), TextEncoding::Utf8);
-    const QString decoded = DecodeText(bytes, TextEncoding::Utf8);
-    EXPECT_EQ(decoded.size(), 6);
-    EXPECT_EQ(EncodeText(decoded, TextEncoding::Utf8), bytes);
+    ASSERT_EQ(DetectEncoding(bytes), TextEncoding::Utf8Bom);
+    const QString decoded = DecodeText(bytes, TextEncoding::Utf8Bom);
+    EXPECT_EQ(decoded, QString::fromUtf8("a\xF0\x9F\x98\x80\xC2\xA0"
+                                         "b"));
+    EXPECT_EQ(EncodeText(decoded, TextEncoding::Utf8Bom), bytes);
+}
+
+// Windows Notepad's "Unicode" is UTF-16 LE with a mark; "Unicode big endian" is BE.
+TEST(TextCodec, MarkedTextsAreRecognisedShownAndComeBackByteForByte) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        QString shown;
+    } cases[] = {
+        {"utf16 le", std::string("\xFF\xFE" "L\0" "1\0\r\0\n\0\x2C\x7B\x00\x4E", 14),
+         TextEncoding::Utf16Le, QString::fromUtf8("L1\r\n第一")},
+        {"utf16 be", std::string("\xFE\xFF\0L\0" "1\x7B\x2C", 8), TextEncoding::Utf16Be,
+         QString::fromUtf8("L1第")},
+        {"utf16 lone surrogate", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), TextEncoding::Utf16Le,
+         QString(QChar(0xD83D)) + u'a'},
+        {"utf16 second mark kept", std::string("\xFF\xFE\xFF\xFE" "a\0", 6),
+         TextEncoding::Utf16Le, QString(QChar(0xFEFF)) + u'a'},
+        {"odd length is no utf16", std::string("\xFF\xFE" "a", 3), TextEncoding::Gbk, {}},
+        {"mark before invalid utf8", "\xEF\xBB\xBF\xD6\xD0", TextEncoding::Gbk, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(DetectEncoding(c.bytes), c.encoding) << c.name;
+        const QString decoded = DecodeText(c.bytes, c.encoding);
+        if (!c.shown.isNull()) {
+            EXPECT_EQ(decoded, c.shown) << c.name;
+        }
+        EXPECT_EQ(EncodeText(decoded, c.encoding), c.bytes) << c.name;
+        EXPECT_EQ(DecodeAuto(c.bytes), decoded) << c.name;
+    }
+}
+
+TEST(TextCodec, CodePageFormIsGbkWhereItCanBeEncodedAndNeverAMark) {
+    EXPECT_EQ(EncodeInCodePage(QString::fromUtf8("第一课 One")), "\xB5\xDA\xD2\xBB\xBF\xCE One");
+    EXPECT_EQ(EncodeInCodePage(QString(QChar(0xFEFF)) + u'A'), "A");
+    // A character GBK has no bytes for: the whole line as UTF-8, not "?".
+    EXPECT_EQ(EncodeInCodePage(QString::fromUtf8("第😀")), "\xE7\xAC\xAC\xF0\x9F\x98\x80");
 }
 
 TEST(TextCodec, InvalidUtf8IsGbk) {

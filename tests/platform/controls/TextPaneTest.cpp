@@ -304,7 +304,7 @@ TEST_F(TextPaneTest, FilesComeBackByteForByte) {
         {"utf8",
          "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAF\xBE\r\nnbsp\xC2\xA0"
          "end",
-         TextEncoding::Utf8},
+         TextEncoding::Utf8Bom},
         {"utf8 paragraph separator",
          "a\xE2\x80\xA9"
          "b",
@@ -318,6 +318,32 @@ TEST_F(TextPaneTest, FilesComeBackByteForByte) {
         const std::string to = PathOf("out.txt");
         pane->SaveToFile(to);
         EXPECT_EQ(Read(to), c.bytes) << c.name;
+    }
+}
+
+TEST_F(TextPaneTest, MarkedTextsShowAsTextAndSaveBackInTheirOwnEncoding) {
+    const QString text = QString::fromUtf8("Lesson 1\r\n第一课\r\n");
+    const std::string gbkLine = "\xB5\xDA\xD2\xBB\xBF\xCE";
+    const std::string utf8Line = "\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAF\xBE";
+    for (const TextEncoding encoding :
+         {TextEncoding::Utf16Le, TextEncoding::Utf16Be, TextEncoding::Utf8Bom}) {
+        const std::string bytes = EncodeText(text, encoding);
+        pane->LoadFromFile(Write("in.txt", bytes));
+        EXPECT_EQ(pane->Encoding(), encoding);
+        EXPECT_EQ(pane->toPlainText(), QString::fromUtf8("Lesson 1\n第一课\n"));
+        // The lines the reflow and the title read are 8-bit text, never UTF-16 or a mark.
+        EXPECT_EQ(pane->Lines(), (std::vector<std::string>{"Lesson 1", utf8Line}));
+        EXPECT_EQ(pane->TitleLine(0), "Lesson 1");
+        EXPECT_EQ(pane->TitleLine(1), gbkLine);
+        pane->SaveToFile(PathOf("out.txt"));
+        EXPECT_EQ(Read(PathOf("out.txt")), bytes);
+
+        // What the program sets (a reflow) keeps the encoding the file came in.
+        pane->SetText("Lesson 1 " + utf8Line);
+        EXPECT_EQ(pane->Encoding(), encoding);
+        pane->SaveToFile(PathOf("out.txt"));
+        EXPECT_EQ(Read(PathOf("out.txt")),
+                  EncodeText(QString::fromUtf8("Lesson 1 第一课"), encoding));
     }
 }
 
