@@ -17,7 +17,7 @@ namespace {
 
 constexpr double Infinite = std::numeric_limits<double>::infinity();
 // States whose cost lies this far above the best at the same boundary are not followed.
-constexpr double Beam = 25.0;
+constexpr double Beam = 15.0;
 constexpr double EdgeSilenceMs = 100.0;
 
 // The recording's pauses: Gap[k] lies before run k (Gap[0] before the first run,
@@ -255,7 +255,7 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
     const double lowest = std::max(params.MinMsPerLetter, 0.6 * allIn);
     double bestRate = 0.0;
     Solution best;
-    const auto search = [&](double capGap) {
+    const auto search = [&](double capGap, bool coarsely) {
         best = Solution{};
         const auto tryRate = [&](double rate) {
             Solution s = Solve(rec, cuts, letters, rate, capGap, params);
@@ -264,8 +264,12 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
                 bestRate = rate;
             }
         };
-        for (double rate = lowest; rate <= params.MaxMsPerLetter; rate *= 1.1) {
-            tryRate(rate);
+        if (coarsely) {
+            for (double rate = lowest; rate <= params.MaxMsPerLetter; rate *= 1.1) {
+                tryRate(rate);
+            }
+        } else {
+            tryRate(bestRate);
         }
         const double coarse = bestRate;
         for (int i = -5; i <= 5 && best.Cost < Infinite; ++i) {
@@ -274,7 +278,7 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
             }
         }
     };
-    search(Infinite);
+    search(Infinite, true);
     if (best.Cost == Infinite) {
         return {};
     }
@@ -290,7 +294,7 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
     }
     if (!between.empty()) {
         std::nth_element(between.begin(), between.begin() + between.size() / 2, between.end());
-        search(double(between[between.size() / 2]));
+        search(double(between[between.size() / 2]), false);
     }
 
     for (AlignedLesson& lesson : best.Lessons) {

@@ -12,7 +12,7 @@ struct AlignParams {
     // Cost of a lesson's speech time off its expected time by a factor f: Weight * ln(f)^2.
     double DurationWeight = 4.0;
     // A lesson's speech time must lie within this factor of its expected time.
-    double MaxDurationFactor = 3.0;
+    double MaxDurationFactor = 2.0;
     // A boundary at a pause p earns Weight * ln(p / (2 * the typical pause)), at most
     // ln of half this many typical pauses; one at a short pause costs.
     double BoundaryWeight = 2.0;
