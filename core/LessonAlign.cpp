@@ -56,8 +56,8 @@ std::vector<std::size_t> Candidates(const Recording& rec, std::size_t lessons,
     std::vector<std::size_t> inner(n > 0 ? n - 1 : 0);
     std::iota(inner.begin(), inner.end(), std::size_t{1});
     const std::size_t keep =
-        std::min(inner.size(), std::max<std::size_t>(params.MinCandidates,
-                                                     lessons * params.CandidatesPerLesson));
+        std::min(inner.size(),
+                 std::max<std::size_t>(params.MinCandidates, lessons * params.CandidatesPerLesson));
     std::partial_sort(inner.begin(), inner.begin() + keep, inner.end(),
                       [&](std::size_t a, std::size_t b) {
                           return rec.Gap[a] != rec.Gap[b] ? rec.Gap[a] > rec.Gap[b] : a < b;

@@ -40,8 +40,8 @@ std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const Less
         }
         lesson.Letters = SpokenLetters(text);
         const std::string& own = table.At(book, slot).Title.Str();
-        lesson.Title = own.empty() ? TitleFromLine(text.substr(0, text.find_first_of("\r\n")))
-                                   : own;
+        lesson.Title =
+            own.empty() ? TitleFromLine(text.substr(0, text.find_first_of("\r\n"))) : own;
         lessons.push_back(std::move(lesson));
     }
     return lessons;

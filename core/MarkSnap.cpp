@@ -40,12 +40,11 @@ constexpr std::pair<int32_t, int32_t> OutOfReach{INT32_MIN, 0};
 
 } // namespace
 
-std::optional<int32_t> SnapStart(const std::vector<MsSpan>& runs, int32_t mark,
-                                 int32_t reachMs) {
+std::optional<int32_t> SnapStart(const std::vector<MsSpan>& runs, int32_t mark, int32_t reachMs) {
     // The speech the mark starts: the run it stands in, else the next one. Its start or,
     // from inside it, the next run's start; never back over speech before a pause.
-    const auto starts = std::find_if(runs.begin(), runs.end(),
-                                     [&](const MsSpan& r) { return r.EndMs > mark; });
+    const auto starts =
+        std::find_if(runs.begin(), runs.end(), [&](const MsSpan& r) { return r.EndMs > mark; });
     if (starts == runs.end()) {
         return std::nullopt;
     }
@@ -64,8 +63,8 @@ std::optional<int32_t> SnapStart(const std::vector<MsSpan>& runs, int32_t mark,
 std::optional<int32_t> SnapEnd(const std::vector<MsSpan>& runs, int32_t mark, int32_t fileMs,
                                int32_t reachMs) {
     // The speech the mark ends: the run it stands in, else the one before.
-    const auto after = std::find_if(runs.begin(), runs.end(),
-                                    [&](const MsSpan& r) { return r.StartMs >= mark; });
+    const auto after =
+        std::find_if(runs.begin(), runs.end(), [&](const MsSpan& r) { return r.StartMs >= mark; });
     if (after == runs.begin()) {
         return std::nullopt;
     }

@@ -98,7 +98,8 @@ void ExpectPlaced(const std::vector<AlignedLesson>& got,
     }
 }
 
-std::vector<std::pair<std::size_t, MsSpan>> AllOf(const Recording& rec, std::size_t firstIndex = 0) {
+std::vector<std::pair<std::size_t, MsSpan>> AllOf(const Recording& rec,
+                                                  std::size_t firstIndex = 0) {
     std::vector<std::pair<std::size_t, MsSpan>> all;
     for (std::size_t l = 0; l < rec.LessonSpeech.size(); ++l) {
         all.emplace_back(firstIndex + l, rec.LessonSpeech[l]);
