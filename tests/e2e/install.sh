@@ -9,12 +9,15 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
-for f in bin/prjqvl share/applications/prjqvl.desktop \
+for f in bin/prjqvl bin/prjqvl-marks share/applications/prjqvl.desktop \
   share/icons/hicolor/scalable/apps/prjqvl.svg share/metainfo/org.prjqvl.PrjQVL.metainfo.xml; do
   [ -f "$prefix/$f" ] || { echo "FAIL: $f was not installed" >&2; status=1; }
 done
 [ $status -eq 0 ] || exit 1
-[ -x "$prefix/bin/prjqvl" ] || { echo "FAIL: bin/prjqvl is not executable" >&2; exit 1; }
+for p in prjqvl prjqvl-marks; do
+  [ -x "$prefix/bin/$p" ] || { echo "FAIL: bin/$p is not executable" >&2; exit 1; }
+done
+"$prefix/bin/prjqvl-marks" --version >/dev/null || { echo "FAIL: the installed prjqvl-marks does not run" >&2; exit 1; }
 QT_QPA_PLATFORM=offscreen "$prefix/bin/prjqvl" --version >/dev/null || { echo "FAIL: the installed program does not run" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/prjqvl.desktop"
 echo "ok"
