@@ -41,7 +41,9 @@ void TFormMain::Timer1Timer() {
     }
 
     if (FormSet->isVisible()) {
-        if (State.MarkEnd > 0 && p >= State.MarkEnd) {
+        // At the end mark, or at the end of a stretch the editor plays for review.
+        const int32_t stopAt = FormSet->EditingStopMs(p);
+        if (stopAt > 0 && p >= stopAt) {
             MediaPlayer1.Stop();
         }
         State.Updating = true;
@@ -50,6 +52,7 @@ void TFormMain::Timer1Timer() {
             FormSet->TrackBar1->SetPosition(TimeToSliderPos(p));
         }
         FormSet->Label8->setText(TimeText(p));
+        FormSet->ShowPlayPosition(p);
         State.Updating = false;
         return;
     }

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,9 @@ namespace qvl {
 namespace {
 
 constexpr int ClientWidth = 649;
-constexpr int ClientHeight = 190;
+constexpr int MarksHeight = 190; // every control above keeps its place from the top-left
+constexpr int WaveAreaHeight = 128;
+constexpr int ClientHeight = MarksHeight + WaveAreaHeight;
 constexpr int LengthRightEdge = 640;
 
 // A label as wide as its text, or as the room it was given when width is set.
@@ -152,14 +155,30 @@ void TFormSet::BuildLayout() {
     Label5 = PlacedLabel(GroupBox3, "Label5", QStringLiteral("m"), 48, 80);
     Label6 = PlacedLabel(GroupBox3, "Label6", QStringLiteral("s"), 96, 80);
 
+    BuildWaveArea();
+
     const std::vector<QWidget*> tabOrder{
         Button1, Button2,  CheckBox1, ComboBox1, TrackBar1, BitBtn1,   BitBtn2,   BitBtn3,
         BitBtn5, BitBtn6,  SpinEdit1, SpinEdit2, SpinEdit3, BitBtn10,  BitBtn7,   BitBtn8,
         BitBtn9, BitBtn11, BitBtn12,  Button9,   SpinEdit4, SpinEdit5, SpinEdit6, BitBtn13,
-        Button3, Button4,  Button5,   Button6,   Button7,   Button8,   BitBtn4};
+        Button3, Button4,  Button5,   Button6,   Button7,   Button8,   BitBtn4,
+        ButtonSnap, ButtonPropose};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+}
+
+void TFormSet::BuildWaveArea() {
+    Waveform1 = Named(new Waveform(this), "Waveform1");
+    Waveform1->setGeometry(2, MarksHeight + 2, 645, 100);
+    const int row = MarksHeight + 106;
+    ButtonSnap = PlacedButton(this, "ButtonSnap",
+                              QCoreApplication::translate("TFormSet", "Snap"), 8, row, 49, 17);
+    ButtonPropose = PlacedButton(this, "ButtonPropose",
+                                 QCoreApplication::translate("TFormSet", "Propose"), 60, row, 65,
+                                 17);
+    LabelStatus = Named(new QLabel(this), "LabelStatus");
+    LabelStatus->setGeometry(132, row + 2, 509, 14);
 }
 
 void TFormSet::ConnectHandlers() {
@@ -188,7 +207,8 @@ void TFormSet::ConnectHandlers() {
         {Button9, &TFormSet::Button9Click},   {BitBtn9, &TFormSet::BitBtn9Click},
         {BitBtn10, &TFormSet::BitBtn10Click}, {BitBtn13, &TFormSet::BitBtn13Click},
         {BitBtn4, &TFormSet::BitBtn4Click},   {Button1, &TFormSet::Button1Click},
-        {Button2, &TFormSet::Button2Click},   {Button8, &TFormSet::Button8Click}};
+        {Button2, &TFormSet::Button2Click},   {Button8, &TFormSet::Button8Click},
+        {ButtonSnap, &TFormSet::ButtonSnapClick}, {ButtonPropose, &TFormSet::ButtonProposeClick}};
     for (const auto& [button, method] : buttons) {
         connect(button, &QPushButton::clicked, this, handler(method));
     }
@@ -198,6 +218,11 @@ void TFormSet::ConnectHandlers() {
     for (QPushButton* button : {BitBtn7, BitBtn8, BitBtn11, BitBtn12}) {
         nudge(&TFormSet::BitBtn7Click, button);
     }
+    // The waveform guards its own mouse handlers.
+    Waveform1->OnSeek = [this](int32_t ms) { Waveform1Seek(ms); };
+    Waveform1->OnMarkDragged = [this](Waveform::Mark mark, int32_t ms, bool finished) {
+        Waveform1MarkDragged(mark, ms, finished);
+    };
 }
 
 void TFormSet::PlaceBesideStudyWindow() {
@@ -219,6 +244,7 @@ void TFormSet::showEvent(QShowEvent* event) {
         PlaceBesideStudyWindow();
     }
     QWidget::showEvent(event);
+    Guarded([this] { RefreshWaveform(); });
 }
 
 void TFormSet::closeEvent(QCloseEvent* event) {

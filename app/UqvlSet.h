@@ -1,8 +1,14 @@
 #pragma once
+#include "SpeechRuns.h"
+#include "Waveform.h"
+
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +23,8 @@ class MediaPlayer;
 class IntegerField;
 class PositionSlider;
 class TFormMain;
+class TFormPropose;
+struct VoiceLevels;
 
 // The "Datum Setting" editor window. Closing it only hides it.
 class TFormSet : public QWidget {
@@ -49,6 +57,25 @@ public:
     void Button1Click();   // "English"
     void Button2Click();   // "Chinese"
     void Button8Click();   // "PrjQVL.ini" (SaveOptions)
+    // What "Ok" stores into a lesson of the current book.
+    void StoreLesson(int slot, const std::string& voiceFile, int32_t startMs, int32_t endMs);
+
+    // The sound of the chosen voice file: the waveform, snapping and proposed marks.
+    void ShowPlayPosition(int32_t ms); // the supervisor's tick in editing mode
+    void RefreshWaveform();            // marks, spans and levels as they are now
+    void Waveform1Seek(int32_t ms);
+    void Waveform1MarkDragged(Waveform::Mark mark, int32_t ms, bool finished);
+    void ButtonSnapClick();            // "Snap"
+    void ButtonProposeClick();         // "Propose"
+    // Stores proposed marks as "Ok" would; for the current lesson the working marks too.
+    void ApplyProposal(int slot, const std::string& voiceFile, int32_t startMs, int32_t endMs);
+    // Plays a stretch that the supervisor stops at its end, whatever the end mark.
+    void PlaySpan(int32_t startMs, int32_t endMs);
+    // Where the supervisor stops playback at position ms in editing mode (0: nowhere).
+    int32_t EditingStopMs(int32_t ms) const;
+    // The chosen voice file's levels once analysed, else null; and its speech runs.
+    std::shared_ptr<const VoiceLevels> VoiceFileLevels() const;
+    const std::vector<MsSpan>& VoiceFileRuns();
 
     // Reads and writes a group's three fields as one time value.
     int32_t StartFieldsValue() const;
@@ -118,6 +145,12 @@ public:
     // put somewhere before (a place remembered from the last run).
     void PlaceBesideStudyWindow();
     void PlaceAt(const QPoint& topLeft);
+    // Below the marks: the waveform and its buttons.
+    Waveform* Waveform1 = nullptr;
+    QPushButton* ButtonSnap = nullptr;    // "Snap"
+    QPushButton* ButtonPropose = nullptr; // "Propose"
+    QLabel* LabelStatus = nullptr;
+    TFormPropose* FormPropose = nullptr;  // made at the first "Propose"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,10 +159,25 @@ protected:
 
 private:
     void BuildLayout();
+    void BuildWaveArea();
     void ConnectHandlers();
+    int32_t ClampToVoice(int64_t v) const;
+    void PlayFromStartMark();
+    void PlayEndPreview();
+    // A mark, its end of the slider's selection and its group's fields.
+    void ShowStartMark(int32_t v);
+    void ShowEndMark(int32_t v);
+    void PreviewMark(Waveform::Mark mark);
 
     std::string voiceFileBytes_; // what the program last put into the chooser
     bool placed_ = false;
+    std::optional<MsSpan> playingSpan_;
+    // The marks the waveform last showed; the one that moved is the one worked on.
+    int32_t shownStart_ = 0;
+    int32_t shownEnd_ = 0;
+    Waveform::Mark working_ = Waveform::Mark::Start;
+    std::shared_ptr<const VoiceLevels> runsOf_;
+    std::vector<MsSpan> runs_;
 };
 
 } // namespace qvl

@@ -21,10 +21,15 @@ void TFormSet::BitBtn4Click() {
     if (name.empty()) {
         return;
     }
+    StoreLesson(slot, name, State.MarkStart, State.MarkEnd);
+}
+
+void TFormSet::StoreLesson(int slot, const std::string& voiceFile, int32_t startMs,
+                           int32_t endMs) {
     TLessonRec& rec = State.Table.At(State.CurBook, slot);
-    rec.VoiceFile = name;
-    rec.StartMs = State.MarkStart;
-    rec.EndMs = State.MarkEnd;
+    rec.VoiceFile = voiceFile;
+    rec.StartMs = startMs;
+    rec.EndMs = endMs;
     State.OptionsDirty = true;
 }
 

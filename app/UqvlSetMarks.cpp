@@ -18,30 +18,30 @@ namespace {
 constexpr int32_t MarkFromPositionMinMax = 1000; // slider steps: 50 s of voice file
 constexpr int32_t EndPreviewMs = 2000;
 
+} // namespace
+
 // Sums are taken wide so a typed extreme value cannot overflow before the clamp.
-int32_t ClampToVoice(int64_t v, int32_t voiceLength) {
+int32_t TFormSet::ClampToVoice(int64_t v) const {
     if (v < 0) {
         return 0;
     }
-    if (v > voiceLength) {
-        return voiceLength;
+    if (v > State.VoiceLength) {
+        return State.VoiceLength;
     }
     return static_cast<int32_t>(v);
 }
 
-void PlayFromStartMark(MediaPlayer& player, const ProgramState& state) {
-    player.SetStartPos(state.MarkStart);
-    player.Play();
+void TFormSet::PlayFromStartMark() {
+    MediaPlayer1.SetStartPos(State.MarkStart);
+    MediaPlayer1.Play();
 }
 
 // The last two seconds before the end mark; in editing mode the supervisor stops there.
-void PlayEndPreview(MediaPlayer& player, const ProgramState& state) {
-    const int64_t from = int64_t{state.MarkEnd} - EndPreviewMs;
-    player.SetStartPos(from < 0 ? 0 : static_cast<int32_t>(from));
-    player.Play();
+void TFormSet::PlayEndPreview() {
+    const int64_t from = int64_t{State.MarkEnd} - EndPreviewMs;
+    MediaPlayer1.SetStartPos(from < 0 ? 0 : static_cast<int32_t>(from));
+    MediaPlayer1.Play();
 }
-
-} // namespace
 
 int TFormSet::Tag(const QPushButton* button) {
     return button == nullptr ? 0 : button->property("Tag").toInt();
@@ -91,20 +91,20 @@ void TFormSet::Button4Click() {
 }
 
 void TFormSet::BitBtn1Click(QPushButton* sender) {
-    const int32_t v = ClampToVoice(int64_t{StartFieldsValue()} + Tag(sender), State.VoiceLength);
+    const int32_t v = ClampToVoice(int64_t{StartFieldsValue()} + Tag(sender));
     State.MarkStart = v;
     TrackBar1->SetSelStart(TimeToSliderPos(v));
     // Playing comes first: when it fails the fields still show what was typed.
-    PlayFromStartMark(MediaPlayer1, State);
+    PlayFromStartMark();
     SetStartFields(v);
 }
 
 void TFormSet::BitBtn7Click(QPushButton* sender) {
-    const int32_t v = ClampToVoice(int64_t{EndFieldsValue()} + Tag(sender), State.VoiceLength);
+    const int32_t v = ClampToVoice(int64_t{EndFieldsValue()} + Tag(sender));
     State.MarkEnd = v;
     TrackBar1->SetSelEnd(TimeToSliderPos(v));
     SetEndFields(v);
-    PlayEndPreview(MediaPlayer1, State);
+    PlayEndPreview();
 }
 
 void TFormSet::BitBtn3Click() {
@@ -118,7 +118,7 @@ void TFormSet::Button9Click() {
     State.MarkEnd = v;
     TrackBar1->SetSelEnd(TimeToSliderPos(v));
     SetEndFields(v);
-    PlayEndPreview(MediaPlayer1, State);
+    PlayEndPreview();
 }
 
 void TFormSet::BitBtn9Click() {
@@ -126,21 +126,21 @@ void TFormSet::BitBtn9Click() {
     State.MarkStart = v;
     TrackBar1->SetSelStart(TimeToSliderPos(v));
     SetStartFields(v);
-    PlayFromStartMark(MediaPlayer1, State);
+    PlayFromStartMark();
 }
 
 void TFormSet::BitBtn10Click() {
     const int32_t v = RoundToSliderStep(StartFieldsValue());
     State.MarkStart = v;
     SetStartFields(v);
-    PlayFromStartMark(MediaPlayer1, State);
+    PlayFromStartMark();
 }
 
 void TFormSet::BitBtn13Click() {
     const int32_t v = RoundToSliderStep(EndFieldsValue());
     State.MarkEnd = v;
     SetEndFields(v);
-    PlayEndPreview(MediaPlayer1, State);
+    PlayEndPreview();
 }
 
 } // namespace qvl
