@@ -13,10 +13,12 @@ struct FrameHeader {
     int Layer = 0;
     int Rate = 0;
     int Channels = 0;
-    int Size = 0;
+    int Size = 0; // 0 for a free-format frame until it is measured
     int SamplesPerFrame = 0;
     int SideInfoSize = 0;
+    int Padding = 0; // bytes
     bool Crc = false;
+    bool Free = false;
     uint32_t Key = 0; // the bits that stay the same over a stream
 };
 
@@ -32,8 +34,9 @@ constexpr int BitratesKbps[2][3][15] = {
 };
 constexpr int RatesMpeg1[3] = {44100, 48000, 32000};
 
-// Free-format frames (bitrate index 0) have no size in the header; they are refused here.
-bool ParseHeader(const unsigned char* p, FrameHeader& h)
+// A free-format frame (bit-rate index 0) has no size in its header: freeSize is its size
+// without padding, as measured at the first frame of its stream (0: not yet known).
+bool ParseHeader(const unsigned char* p, FrameHeader& h, int freeSize = 0)
 {
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
         return false;
@@ -41,7 +44,7 @@ bool ParseHeader(const unsigned char* p, FrameHeader& h)
     const int layerBits = (p[1] >> 1) & 3;
     const int bitrateIndex = (p[2] >> 4) & 15;
     const int rateIndex = (p[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 15 || rateIndex == 3)
         return false;
     h.Version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
     h.Layer = 4 - layerBits;
@@ -54,20 +57,72 @@ bool ParseHeader(const unsigned char* p, FrameHeader& h)
     switch (h.Layer) {
     case 1:
         h.SamplesPerFrame = 384;
-        h.Size = (12 * bitrate / h.Rate + (padding ? 1 : 0)) * 4;
+        h.Padding = padding ? 4 : 0;
+        h.Size = 12 * bitrate / h.Rate * 4;
         break;
     case 2:
         h.SamplesPerFrame = 1152;
-        h.Size = 144 * bitrate / h.Rate + (padding ? 1 : 0);
+        h.Padding = padding ? 1 : 0;
+        h.Size = 144 * bitrate / h.Rate;
         break;
     default:
         h.SamplesPerFrame = h.Version == 1 ? 1152 : 576;
-        h.Size = (h.Version == 1 ? 144 : 72) * bitrate / h.Rate + (padding ? 1 : 0);
+        h.Padding = padding ? 1 : 0;
+        h.Size = (h.Version == 1 ? 144 : 72) * bitrate / h.Rate;
         h.SideInfoSize = h.Version == 1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
         break;
     }
-    // Version, layer and rate may not change within a stream.
-    h.Key = (uint32_t(p[1]) << 8 | (p[2] & 0x0C)) & 0xFE0C;
+    h.Free = bitrateIndex == 0;
+    if (h.Free)
+        h.Size = freeSize;
+    if (h.Size > 0)
+        h.Size += h.Padding;
+    // Version, layer, rate and free format may not change within a stream.
+    h.Key = ((uint32_t(p[1]) << 8 | (p[2] & 0x0C)) & 0xFE0C) | (h.Free ? 0x10000 : 0);
+    return true;
+}
+
+// The largest free-format frame looked for: 640 kbit/s in MPEG 1 layer III at 32 kHz is
+// 2880 bytes; MPEG 2 layer I at 8 kHz and its highest rates stays below this too.
+constexpr std::size_t LargestFreeFrame = 8192;
+
+// The size without padding of the free-format frame at pos: the distance to the next
+// header of the same stream, confirmed by the header after that. 0 when none is found.
+int MeasureFreeFrame(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& h)
+{
+    const std::size_t from = pos + 4 + std::size_t(h.SideInfoSize);
+    const std::size_t to = std::min(size, pos + LargestFreeFrame);
+    for (std::size_t next = from; next + 4 <= to; ++next) {
+        FrameHeader n;
+        if (data[next] != 0xFF || !ParseHeader(data + next, n) || n.Key != h.Key)
+            continue;
+        const int base = int(next - pos) - h.Padding;
+        if (base <= 4)
+            continue;
+        const std::size_t after = next + std::size_t(base + n.Padding);
+        FrameHeader a;
+        if (after == size || (after + 4 <= size && ParseHeader(data + after, a) && a.Key == h.Key))
+            return base;
+    }
+    return 0;
+}
+
+// Parses the header at pos, measuring a free-format frame when its stream's size is not
+// known yet; false when there is no header or a free-format frame cannot be measured.
+bool ParseFrame(const unsigned char* data, std::size_t size, std::size_t pos, FrameHeader& h, int& freeSize,
+                uint32_t streamKey)
+{
+    if (!ParseHeader(data + pos, h, freeSize))
+        return false;
+    if (!h.Free)
+        return true;
+    if (h.Key != streamKey || freeSize == 0) {
+        const int measured = MeasureFreeFrame(data, size, pos, h);
+        if (measured == 0)
+            return false;
+        freeSize = measured;
+        h.Size = measured + h.Padding;
+    }
     return true;
 }
 
@@ -110,7 +165,8 @@ bool IsTrailingTag(const unsigned char* p, std::size_t left)
 // Frames that must follow the first one before a header found after junk is believed.
 constexpr int ChainToTrust = 4;
 
-bool ChainFollows(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& first)
+bool ChainFollows(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& first,
+                  int freeSize)
 {
     FrameHeader h = first;
     for (int i = 0; i < ChainToTrust; ++i) {
@@ -119,7 +175,7 @@ bool ChainFollows(const unsigned char* data, std::size_t size, std::size_t pos, 
             return true; // a short file that ends with a whole frame is still a file
         if (pos + 4 > size)
             return false;
-        if (!ParseHeader(data + pos, h) || h.Key != first.Key)
+        if (!ParseHeader(data + pos, h, freeSize) || h.Key != first.Key || h.Size == 0)
             return IsTrailingTag(data + pos, size - pos);
     }
     return true;
@@ -151,6 +207,22 @@ private:
 
 } // namespace
 
+int FrameIndex::OutputRate() const
+{
+    int rate = 0;
+    for (const Segment& segment : Segments)
+        rate = std::max(rate, segment.Rate);
+    return rate;
+}
+
+int FrameIndex::OutputChannels() const
+{
+    int channels = 0;
+    for (const Segment& segment : Segments)
+        channels = std::max(channels, segment.Channels);
+    return channels;
+}
+
 FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
 {
     FrameIndex index;
@@ -158,38 +230,69 @@ FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
 
     // The first frame: at once after the tags, or after junk when a chain of frames follows.
     FrameHeader first;
+    int freeSize = 0;
     for (;; ++pos) {
         if (pos + 4 > size)
             return index;
-        if (ParseHeader(data + pos, first) && ChainFollows(data, size, pos, first))
+        freeSize = 0;
+        if (ParseFrame(data, size, pos, first, freeSize, 0) && ChainFollows(data, size, pos, first, freeSize))
             break;
         index.Regular = false;
     }
-    index.SamplesPerFrame = first.SamplesPerFrame;
-    index.Rate = first.Rate;
-    index.Channels = first.Channels;
-    index.Version = first.Version;
-    index.SmallestFrame = first.Size;
     index.Offsets.reserve((size - pos) / std::size_t(first.Size) + 16);
 
+    const auto startSegment = [&](std::size_t at, const FrameHeader& h) {
+        Segment segment;
+        segment.FirstFrame = index.Offsets.size();
+        segment.Begin = index.Segments.empty() ? 0 : off_t(at);
+        segment.End = off_t(at);
+        segment.SamplesPerFrame = h.SamplesPerFrame;
+        segment.Rate = h.Rate;
+        segment.Channels = h.Channels;
+        segment.Version = h.Version;
+        segment.SmallestFrame = h.Size;
+        index.Segments.push_back(segment);
+    };
+    startSegment(pos, first);
+    uint32_t streamKey = first.Key;
+
     PageRelease release(data);
-    bool atFirst = true;
     FrameHeader h;
     while (pos + 4 <= size) {
-        if (!ParseHeader(data + pos, h) || h.Key != first.Key) {
+        if (!ParseFrame(data, size, pos, h, freeSize, streamKey)) {
             if (!IsTrailingTag(data + pos, size - pos))
                 index.Regular = false;
             break;
         }
         if (pos + std::size_t(h.Size) > size)
             break;
-        if (atFirst && IsInfoFrame(data + pos, h))
-            index.HasInfoFrame = true;
-        else
+        Segment* segment = &index.Segments.back();
+        // Another stream joined on: believed when a chain of its frames follows.
+        if (h.Key != streamKey) {
+            if (!ChainFollows(data, size, pos, h, freeSize)) {
+                index.Regular = false;
+                break;
+            }
+            startSegment(pos, h);
+            streamKey = h.Key;
+            segment = &index.Segments.back();
+        }
+        const bool atSegmentStart = off_t(pos) == segment->End && segment->Frames == 0 && !segment->HasInfoFrame;
+        if (IsInfoFrame(data + pos, h)) {
+            // An Info frame past the start of a stream begins a file joined on.
+            if (!atSegmentStart) {
+                startSegment(pos, h);
+                segment = &index.Segments.back();
+            }
+            segment->HasInfoFrame = true;
+        } else {
             index.Offsets.push_back(off_t(pos));
-        index.SmallestFrame = std::min(index.SmallestFrame, h.Size);
-        atFirst = false;
+            ++segment->Frames;
+        }
+        segment->Channels = std::max(segment->Channels, h.Channels);
+        segment->SmallestFrame = std::min(segment->SmallestFrame, h.Size);
         pos += std::size_t(h.Size);
+        segment->End = off_t(pos);
         release.Upto(pos);
     }
     return index;

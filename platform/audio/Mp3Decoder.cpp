@@ -68,14 +68,43 @@ std::shared_ptr<const FrameIndex> WalkFile(int fd, off_t size)
 // header, and its output overlaps that of the frame before, whose data may again come
 // from earlier frames: a seek must decode that many frames ahead of the target, or its
 // first samples differ from a straight decode.
-long FramesBeforeSeek(const FrameIndex& index)
+long FramesBeforeSeek(const FrameIndex::Segment* segment)
 {
     constexpr long most = 24;
-    if (!index.Regular || index.SmallestFrame <= 4)
+    if (!segment || segment->SmallestFrame <= 4)
         return most;
-    const long reservoir = index.Version == 1 ? 511 : 255;
-    const long body = index.SmallestFrame - 4;
+    const long reservoir = segment->Version == 1 ? 511 : 255;
+    const long body = segment->SmallestFrame - 4;
     return std::min(most, 2 + (reservoir + body - 1) / body);
+}
+
+// The decoder reads one part of the file as if it were the whole file.
+mpg123_ssize_t ReadRange(void* handle, void* buffer, std::size_t count)
+{
+    auto& range = *static_cast<Mp3Decoder::ByteRange*>(handle);
+    const off_t left = range.End - range.Begin - range.Pos;
+    if (left <= 0)
+        return 0;
+    count = std::min(count, std::size_t(left));
+    ssize_t got = 0;
+    do
+        got = pread(range.Fd, buffer, count, range.Begin + range.Pos);
+    while (got < 0 && errno == EINTR);
+    if (got > 0)
+        range.Pos += got;
+    return got;
+}
+
+off_t SeekRange(void* handle, off_t offset, int whence)
+{
+    auto& range = *static_cast<Mp3Decoder::ByteRange*>(handle);
+    const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? range.Pos : range.End - range.Begin;
+    if (base + offset < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    range.Pos = base + offset;
+    return range.Pos;
 }
 
 void InitLibrary()
@@ -117,49 +146,36 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
             Fail(fileName, "not an MP3 file");
 
         InitLibrary();
-        int error = MPG123_OK;
-        handle_ = mpg123_new(nullptr, &error);
-        if (!handle_)
-            Fail(fileName, mpg123_plain_strerror(error));
-        // Fuzzy seeking would guess byte offsets and report the target while landing
-        // seconds away from it.
-        mpg123_param(handle_, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
-        mpg123_param(handle_, MPG123_PREFRAMES, FramesBeforeSeek(*index_), 0.0);
-        mpg123_format_none(handle_);
-        const long* rates = nullptr;
-        std::size_t rateCount = 0;
-        mpg123_rates(&rates, &rateCount);
-        for (std::size_t i = 0; i < rateCount; ++i)
-            mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-
-        if (mpg123_open_fd(handle_, fd_) != MPG123_OK)
-            Fail(fileName, "not an MP3 file");
-        long rate = 0;
-        int channels = 0;
-        int encoding = 0;
-        if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_FLOAT_32)
-            Fail(fileName, "not an MP3 file");
-        format_ = AudioFormat{int(rate), channels};
-
+        format_ = AudioFormat{index_->OutputRate(), index_->OutputChannels()};
+        // A walk that met junk leaves finding the frames to the decoder, over the whole file.
         if (index_->Regular) {
-            // The decoder's index lists positions as they are in the file, tags included,
-            // which is what the walk recorded; it keeps a copy.
-            if (mpg123_set_index(handle_, const_cast<off_t*>(index_->Offsets.data()), 1, index_->Offsets.size())
-                != MPG123_OK)
-                Fail(fileName, mpg123_strerror(handle_));
-        } else if (mpg123_scan(handle_) != MPG123_OK) {
-            Fail(fileName, "not an MP3 file");
+            for (const FrameIndex::Segment& segment : index_->Segments)
+                parts_.push_back(Part{&segment, segment.Begin, segment.End, 0, 0, true});
+            parts_.back().End = st.st_size; // whatever follows the last frame, tags included
+        } else {
+            parts_.push_back(Part{nullptr, 0, st.st_size, 0, 0, true});
         }
-
-        // A LAME/Info tag tells the exact length, unless the file was cut short; otherwise
-        // decoding the last frames finds out what can be played.
-        const off_t tagFrames = mpg123_framelength(handle_);
-        if (index_->HasInfoFrame && index_->Regular && tagFrames > 0 && tagFrames <= off_t(index_->Offsets.size()))
-            length_ = mpg123_length(handle_);
-        else
-            length_ = CountToEnd();
-        if (length_ < 0)
-            length_ = 0;
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            Part& part = parts_[i];
+            part.Start = length_;
+            OpenPart(i);
+            // A LAME/Info tag tells the exact length, unless the file was cut short or
+            // more frames follow than it counts; otherwise decoding the last frames finds
+            // out what can be played. Frames beyond the tag's count play untrimmed.
+            const off_t tagFrames = mpg123_framelength(handle_);
+            const bool tagged = part.Segment && part.Segment->HasInfoFrame && tagFrames > 0;
+            if (tagged && tagFrames == off_t(part.Segment->Frames)) {
+                part.Length = mpg123_length(handle_);
+            } else {
+                if (tagged && tagFrames < off_t(part.Segment->Frames)) {
+                    part.Gapless = false;
+                    OpenPart(i);
+                }
+                part.Length = CountToEnd(part);
+            }
+            part.Length = std::max<int64_t>(part.Length, 0);
+            length_ += part.Length;
+        }
         Seek(0);
     } catch (...) {
         if (handle_)
@@ -175,14 +191,72 @@ Mp3Decoder::~Mp3Decoder()
     close(fd_);
 }
 
-int64_t Mp3Decoder::CountToEnd()
+void Mp3Decoder::OpenPart(std::size_t i)
 {
-    const int64_t frames = int64_t(index_->Offsets.size()) * index_->SamplesPerFrame;
-    const int64_t from = std::max<int64_t>(0, frames - 8 * int64_t(index_->SamplesPerFrame));
+    mpg123_delete(handle_);
+    handle_ = nullptr;
+    current_ = i;
+    const Part& part = parts_[i];
+    range_ = ByteRange{fd_, part.Begin, part.End, 0};
+
+    int error = MPG123_OK;
+    handle_ = mpg123_new(nullptr, &error);
+    if (!handle_)
+        Fail(fileName_, mpg123_plain_strerror(error));
+    // Fuzzy seeking would guess byte offsets and report the target while landing
+    // seconds away from it. Every part plays in the file's one output format: a part at
+    // another rate is resampled, a mono one comes out in both channels.
+    long flags = MPG123_QUIET | MPG123_SKIP_ID3V2 | MPG123_AUTO_RESAMPLE;
+    if (part.Gapless)
+        flags |= MPG123_GAPLESS;
+    if (format_.Channels == 2)
+        flags |= MPG123_FORCE_STEREO;
+    mpg123_param(handle_, MPG123_FLAGS, flags, 0.0);
+    mpg123_param(handle_, MPG123_PREFRAMES, FramesBeforeSeek(part.Segment), 0.0);
+    mpg123_format_none(handle_);
+    if (mpg123_format(handle_, format_.Rate, format_.Channels == 2 ? MPG123_STEREO : MPG123_MONO,
+                      MPG123_ENC_FLOAT_32)
+            != MPG123_OK
+        || mpg123_replace_reader_handle(handle_, &ReadRange, &SeekRange, nullptr) != MPG123_OK
+        || mpg123_open_handle(handle_, &range_) != MPG123_OK)
+        Fail(fileName_, "not an MP3 file");
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate != format_.Rate
+        || channels != format_.Channels || encoding != MPG123_ENC_FLOAT_32)
+        Fail(fileName_, "not an MP3 file");
+
+    if (part.Segment) {
+        // The decoder's index lists positions as they are in what it reads, tags
+        // included, which is what the walk recorded; it keeps a copy.
+        const off_t* first = index_->Offsets.data() + part.Segment->FirstFrame;
+        std::vector<off_t> offsets;
+        if (part.Begin != 0) {
+            offsets.assign(first, first + part.Segment->Frames);
+            for (off_t& offset : offsets)
+                offset -= part.Begin;
+            first = offsets.data();
+        }
+        if (part.Segment->Frames > 0
+            && mpg123_set_index(handle_, const_cast<off_t*>(first), 1, part.Segment->Frames) != MPG123_OK)
+            Fail(fileName_, mpg123_strerror(handle_));
+    } else if (mpg123_scan(handle_) != MPG123_OK) {
+        Fail(fileName_, "not an MP3 file");
+    }
+}
+
+int64_t Mp3Decoder::CountToEnd(const Part& part)
+{
+    // From a few frames before the end the walk saw, in output frames.
+    const FrameIndex::Segment& segment = part.Segment ? *part.Segment : index_->Segments.front();
+    const std::size_t frames = part.Segment ? segment.Frames : index_->Offsets.size();
+    const int64_t input = int64_t(frames > 8 ? frames - 8 : 0) * segment.SamplesPerFrame;
+    const int64_t from = input * format_.Rate / segment.Rate;
     const off_t landed = mpg123_seek(handle_, off_t(from), SEEK_SET);
     if (landed < 0)
         return 0;
-    std::vector<float> scratch(4096 * std::size_t(std::max(format_.Channels, 1)));
+    std::vector<float> scratch(4096 * std::size_t(format_.Channels));
     int64_t counted = 0;
     bool atEnd = false;
     while (!atEnd)
@@ -194,7 +268,13 @@ void Mp3Decoder::Seek(int64_t frame)
 {
     frame = std::clamp<int64_t>(frame, 0, length_);
     position_ = frame;
-    if (mpg123_seek(handle_, off_t(frame), SEEK_SET) < 0)
+    // The part that holds the frame; the end of the file is the end of the last part.
+    std::size_t i = 0;
+    while (i + 1 < parts_.size() && frame >= parts_[i].Start + parts_[i].Length)
+        ++i;
+    if (i != current_)
+        OpenPart(i);
+    if (mpg123_seek(handle_, off_t(frame - parts_[i].Start), SEEK_SET) < 0)
         position_ = length_; // nothing more can be read from here
 }
 
@@ -219,11 +299,30 @@ std::size_t Mp3Decoder::ReadRaw(float* out, std::size_t frames, bool& atEnd)
 
 std::size_t Mp3Decoder::Read(float* out, std::size_t frames)
 {
-    const std::size_t left = std::size_t(std::max<int64_t>(0, length_ - position_));
-    frames = std::min(frames, left);
-    bool atEnd = false;
-    const std::size_t got = ReadRaw(out, frames, atEnd);
-    position_ = atEnd ? length_ : position_ + int64_t(got);
+    frames = std::min(frames, std::size_t(std::max<int64_t>(0, length_ - position_)));
+    const std::size_t channels = std::size_t(format_.Channels);
+    std::size_t got = 0;
+    while (got < frames) {
+        const Part& part = parts_[current_];
+        const int64_t partEnd = part.Start + part.Length;
+        if (position_ >= partEnd) {
+            if (current_ + 1 >= parts_.size())
+                break;
+            OpenPart(current_ + 1); // positioned at its start
+            continue;
+        }
+        const std::size_t want = std::min(frames - got, std::size_t(partEnd - position_));
+        bool atEnd = false;
+        std::size_t n = ReadRaw(out + got * channels, want, atEnd);
+        if (atEnd && n < want) {
+            // A part that gives less than it gave when it was measured: silence keeps
+            // every later position where it belongs.
+            std::fill(out + (got + n) * channels, out + (got + want) * channels, 0.0f);
+            n = want;
+        }
+        got += n;
+        position_ += int64_t(n);
+    }
     return got;
 }
 

@@ -2,7 +2,10 @@
 #include "FrameIndex.h"
 #include "MediaPlayer.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <mpg123.h>
 
 #include <fstream>
 #include <iterator>
@@ -28,6 +31,12 @@ constexpr LengthCase LengthCases[] = {
     {"vbr-44k-stereo-untagged.mp3", 44100, 2, 116 * 1152},
     {"vbr-22k-mono-untagged.mp3", 22050, 1, 156 * 576},
     {"junk-inside.mp3", 44100, 1, 132300},
+    // Files joined end to end play in one format, each part trimmed by its own tag: 2 s
+    // of 22.05 kHz mono become 88200 frames at 44.1 kHz, followed by 2 s of stereo.
+    {"join-22k-mono-44k-stereo.mp3", 44100, 2, 88200 + 88200},
+    // Mono and stereo frames in one stream: all of it in stereo, whole frames untagged.
+    {"modes-44k-mono-stereo.mp3", 44100, 2, 120 * 1152},
+    {"freeformat-44k-mono.mp3", 44100, 1, 132300},
 };
 
 TEST(FrameIndex, WalkFindsTheAudioFramesAndWhatElseIsThere)
@@ -44,6 +53,9 @@ TEST(FrameIndex, WalkFindsTheAudioFramesAndWhatElseIsThere)
         {"id3-picture.mp3", true, true, true, 116},
         {"vbr-22k-mono-untagged.mp3", true, false, true, 156},
         {"junk-inside.mp3", true, true, false, 76}, // the walk stops where the junk begins
+        {"join-22k-mono-44k-stereo.mp3", true, true, true, 79 + 78},
+        {"modes-44k-mono-stereo.mp3", true, false, true, 120},
+        {"freeformat-44k-mono.mp3", true, true, true, 116},
         {"text.mp3", false, false, true, 0},
         {"wave.mp3", false, false, false, 0},
     };
@@ -53,7 +65,7 @@ TEST(FrameIndex, WalkFindsTheAudioFramesAndWhatElseIsThere)
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
         const FrameIndex index = FrameIndex::Walk(bytes.data(), bytes.size());
         EXPECT_EQ(index.IsMpegAudio(), c.Mpeg);
-        EXPECT_EQ(index.HasInfoFrame, c.InfoFrame);
+        EXPECT_EQ(index.HasInfoFrame(), c.InfoFrame);
         EXPECT_EQ(index.Offsets.size(), c.Frames);
         if (c.Mpeg) {
             EXPECT_EQ(index.Regular, c.Regular);
@@ -64,6 +76,29 @@ TEST(FrameIndex, WalkFindsTheAudioFramesAndWhatElseIsThere)
             }
         }
     }
+}
+
+TEST(FrameIndex, JoinedFilesAreSegmentsOfTheirOwn)
+{
+    std::ifstream in(Fixture("join-22k-mono-44k-stereo.mp3"), std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const FrameIndex index = FrameIndex::Walk(bytes.data(), bytes.size());
+    ASSERT_EQ(index.Segments.size(), 2u);
+    const FrameIndex::Segment& first = index.Segments[0];
+    const FrameIndex::Segment& second = index.Segments[1];
+    EXPECT_EQ(first.Rate, 22050);
+    EXPECT_EQ(first.Channels, 1);
+    EXPECT_EQ(first.SamplesPerFrame, 576);
+    EXPECT_TRUE(first.HasInfoFrame);
+    EXPECT_EQ(first.Begin, 0);
+    EXPECT_EQ(second.Rate, 44100);
+    EXPECT_EQ(second.Channels, 2);
+    EXPECT_TRUE(second.HasInfoFrame);
+    EXPECT_EQ(second.Begin, first.End);
+    EXPECT_EQ(second.End, off_t(bytes.size()));
+    EXPECT_EQ(second.FirstFrame, first.Frames);
+    EXPECT_EQ(index.OutputRate(), 44100);
+    EXPECT_EQ(index.OutputChannels(), 2);
 }
 
 TEST(Mp3Decoder, LengthIsExactAndIsWhatDecodingYields)
@@ -106,6 +141,13 @@ constexpr SeekCase SeekCases[] = {
     {"cbr-48k-stereo.mp3", 0, 72000},
     {"id3-picture.mp3", 0, 110000},
     {"junk-inside.mp3", 0, 110000},
+    // In the resampled first part, and in the second part: from an earlier seek in the
+    // first part, reading goes on across the join.
+    {"join-22k-mono-44k-stereo.mp3", 0, 66150},
+    {"join-22k-mono-44k-stereo.mp3", 1, 88200 + 66150},
+    {"modes-44k-mono-stereo.mp3", 1, 40 * 1152 + 22050 + 1105},
+    {"modes-44k-mono-stereo.mp3", 0, 80 * 1152 + 22050 + 1105},
+    {"freeformat-44k-mono.mp3", 0, 110000},
 };
 
 // Seeks land on the very sample asked for: what follows is a straight decode from there,
@@ -128,6 +170,64 @@ TEST(Mp3Decoder, SeekIsExactFromTheFirstSample)
             EXPECT_LT(LargestDifference(got, straight, target), SameSample);
             EXPECT_EQ(LoudestFrame(got, channels, c.Channel, 0, before + 500), before);
         }
+    }
+}
+
+// libmpg123 on its own, told to give the decoder's output format, from a whole file.
+Decoded LibraryDecode(const std::string& path, AudioFormat format)
+{
+    mpg123_init();
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    EXPECT_NE(handle, nullptr);
+    mpg123_param(handle, MPG123_FLAGS,
+                 MPG123_GAPLESS | MPG123_QUIET | MPG123_AUTO_RESAMPLE | (format.Channels == 2 ? MPG123_FORCE_STEREO : 0),
+                 0.0);
+    mpg123_format_none(handle);
+    mpg123_format(handle, format.Rate, format.Channels == 2 ? MPG123_STEREO : MPG123_MONO, MPG123_ENC_FLOAT_32);
+    Decoded out{format, {}};
+    if (mpg123_open(handle, path.c_str()) == MPG123_OK) {
+        std::vector<float> chunk(4096);
+        for (;;) {
+            std::size_t done = 0;
+            const int result = mpg123_read(handle, chunk.data(), chunk.size() * sizeof(float), &done);
+            out.Samples.insert(out.Samples.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(done / sizeof(float)));
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+                break;
+        }
+    }
+    mpg123_delete(handle);
+    return out;
+}
+
+// Whatever the library decodes from a file the decoder delivers, sample for sample (to
+// the last bit of a float, see SameSample); a joined file is its parts one after the
+// other, as the library decodes each.
+TEST(Mp3Decoder, DeliversWhatTheLibraryDecodes)
+{
+    for (const char* file : {"cbr-44k-mono.mp3", "vbr-22k-mono-untagged.mp3", "modes-44k-mono-stereo.mp3",
+                             "freeformat-44k-mono.mp3", "join-22k-mono-44k-stereo.mp3"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Fixture(file);
+        Mp3Decoder decoder(path);
+        const Decoded ours = ReadToEnd(decoder);
+
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        const FrameIndex index = FrameIndex::Walk(bytes.data(), bytes.size());
+        Decoded library{decoder.Format(), {}};
+        const QTemporaryDir dir;
+        for (std::size_t i = 0; i < index.Segments.size(); ++i) {
+            const FrameIndex::Segment& segment = index.Segments[i];
+            const std::string part = dir.filePath(QString::number(i)).toStdString();
+            const off_t end = i + 1 == index.Segments.size() ? off_t(bytes.size()) : segment.End;
+            std::ofstream(part, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data() + segment.Begin), std::streamsize(end - segment.Begin));
+            const Decoded decoded = LibraryDecode(part, decoder.Format());
+            library.Samples.insert(library.Samples.end(), decoded.Samples.begin(), decoded.Samples.end());
+        }
+        ASSERT_EQ(ours.Frames(), library.Frames());
+        EXPECT_LT(LargestDifference(ours.Samples, library, 0), SameSample);
     }
 }
 
