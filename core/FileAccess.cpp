@@ -262,6 +262,9 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         ThrowCannotCreate(fullPath, EISDIR);
+    // A FIFO or a device is never replaced by a save.
+    if (exists && !S_ISREG(existing.st_mode))
+        ThrowCannotCreate(fullPath, EPERM);
     if (exists && !ModeAllows(existing, W_OK))
         ThrowCannotCreate(fullPath, EACCES);
     struct stat folder;
@@ -275,7 +278,7 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
         ModeAllows(folder, W_OK) ? CreateTempBeside(dir, name, error) : std::nullopt;
     if (!temp) {
         // No temporary beside it: a writable file is still written, in place.
-        if (exists && S_ISREG(existing.st_mode) && (error == EACCES || error == EPERM || error == EROFS))
+        if (exists && (error == EACCES || error == EPERM || error == EROFS))
             return WriteInPlace(fullPath, target, bytes);
         ThrowCannotCreate(fullPath, error);
     }

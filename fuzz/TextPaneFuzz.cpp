@@ -89,7 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static TextPane pane;
     pane.LoadFromFile(TempFile());
     const std::string text = pane.Text();
-    FuzzCheck(text == WithCrLfBreaks(data, size), "a loaded file saves back with CR LF breaks only");
+    if (IsMarkedEncoding(pane.Encoding())) {
+        // UTF-16 or UTF-8 with a mark: what is saved loads back as the same text.
+        const std::string saved = pane.FileBytes();
+        FuzzCheck(DetectEncoding(saved) == pane.Encoding(), "a marked text is saved with its mark");
+        FuzzCheck(EncodeText(DecodeText(saved, pane.Encoding()), pane.Encoding()) == saved,
+                  "a saved marked text loads back the same");
+    } else {
+        FuzzCheck(text == WithCrLfBreaks(data, size), "a loaded file saves back with CR LF breaks only");
+    }
     // A displayed line may end without a break (a line separator character), but no
     // byte is lost or doubled between the lines, and every break starts a new one.
     const std::vector<std::string> lines = pane.Lines();

@@ -241,5 +241,43 @@ TEST(AbsolutePath, AnchorsRelativePathsAtTheWorkingDirectory)
     EXPECT_EQ(AbsolutePath(dir.File("x.ini")), dir.File("x.ini"));
 }
 
+// A link stays a link: the file it points to is replaced, in that file's own folder.
+TEST(ReplaceFileAtomically, WritesThroughLinksToTheirTarget)
+{
+    TempDir dir;
+    dir.Write("shared/real.ini", "old");
+    fs::create_directories(dir.File("course"));
+    ASSERT_EQ(::symlink("../shared/real.ini", dir.File("course/hop.ini").c_str()), 0);
+    ASSERT_EQ(::symlink("hop.ini", dir.File("course/prjqvl.ini").c_str()), 0);
+    ReplaceFileAtomically(dir.File("course/prjqvl.ini"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.File("course/prjqvl.ini")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("course/hop.ini")));
+    EXPECT_EQ(dir.Read("shared/real.ini"), "new");
+    EXPECT_EQ(NamesIn(dir.File("course")), (std::vector<std::string>{"hop.ini", "prjqvl.ini"}));
+    EXPECT_EQ(NamesIn(dir.File("shared")), std::vector<std::string>{"real.ini"});
+}
+
+// A folder that takes no new file (decided from its mode bits, so root sees it too):
+// a writable file in it is written in place, its old bytes kept meanwhile in the cache.
+TEST(ReplaceFileAtomically, AWritableFileInAClosedFolderIsWrittenInPlace)
+{
+    TempDir dir;
+    TempDir cache;
+    ASSERT_EQ(::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1), 0);
+    const std::string path = dir.Write("closed/prjqvl.ini", "old bytes, longer than the new");
+    ASSERT_EQ(::chmod(dir.File("closed").c_str(), 0555), 0);
+    EXPECT_EQ(KeptCopyFolder(), cache.Path() + "/PrjQVL/kept");
+
+    ReplaceFileAtomically(path, "new");
+    EXPECT_EQ(dir.Read("closed/prjqvl.ini"), "new");
+    // A new file cannot be made there, and nothing was left there.
+    EXPECT_EQ(ErrorOf(dir.File("closed/other.txt"), "x"),
+              "Cannot create file \"" + dir.File("closed/other.txt") + "\". Permission denied");
+    EXPECT_EQ(NamesIn(dir.File("closed")), std::vector<std::string>{"prjqvl.ini"});
+    // The kept copy is gone once the write succeeded.
+    EXPECT_TRUE(NamesIn(KeptCopyFolder()).empty());
+    ASSERT_EQ(::chmod(dir.File("closed").c_str(), 0755), 0);
+}
+
 } // namespace
 } // namespace qvl

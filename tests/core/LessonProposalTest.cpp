@@ -39,5 +39,22 @@ TEST(ReadBookLessons, CountAndTheBookEnd) {
     EXPECT_TRUE(ReadBookLessons(course.Path(), table, 1, 96).empty());
 }
 
+// A title never holds a byte that would end or break its line in the options file.
+TEST(TitleFromLine, DropsLeadingBlanksAndTheBytesThatEndALine) {
+    const struct {
+        std::string line;
+        std::string title;
+    } cases[] = {
+        {"  Lesson 1  ", "Lesson 1  "},
+        {"Fifth\x1A", "Fifth"},
+        {std::string("a\0b\rc\nd\x1A", 8), "abcd"},
+        {" \x1A ", " "},
+        {"\xB5\xDA\xD2\xBB", "\xB5\xDA\xD2\xBB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TitleFromLine(c.line), c.title) << testing::PrintToString(c.line);
+    }
+}
+
 } // namespace
 } // namespace qvl

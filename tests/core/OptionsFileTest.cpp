@@ -372,5 +372,52 @@ TEST_F(OptionsFileTest, CleanLoadMakesNoBackup)
     EXPECT_FALSE(fs::exists(dir.File("prjqvl.ini.bak")));
 }
 
+// Only a missing file is an empty table; one that is there and cannot be read is
+// reported and is not written over until the user agrees.
+TEST_F(OptionsFileTest, AnUnreadableFileIsReportedAndKeptUntilConsent)
+{
+    const std::string path = dir.Write("prjqvl.ini", "0,0,old.mp3,1,2,\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    const OptionsLoadReport report = options.Load(table);
+    ASSERT_TRUE(report.ReadFailure.has_value());
+    EXPECT_EQ(report.ReadFailure->Text(), "Cannot open file \"" + path + "\". Permission denied");
+    EXPECT_FALSE(report.Ok());
+    EXPECT_TRUE(options.WriteNeedsConsent());
+
+    table.At(0, 1) = Rec("new.mp3", 3, 4, "");
+    EXPECT_NE(options.Save(table), "");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(dir.Read("prjqvl.ini"), "0,0,old.mp3,1,2,\r\n");
+
+    options.ConsentToReplace();
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    EXPECT_EQ(options.Save(table), "");
+    EXPECT_FALSE(options.WriteNeedsConsent());
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(dir.Read("prjqvl.ini"), "0,1,new.mp3,3,4,\r\n");
+}
+
+TEST_F(OptionsFileTest, AWriteMergesWhatAnotherProgramWroteMeanwhile)
+{
+    dir.Write("prjqvl.ini", "0,0,a.mp3,1,2,\r\n0,1,b.mp3,1,2,\r\n");
+    ASSERT_TRUE(options.Load(table).Ok());
+    OptionsFile other{dir.Path()};
+    LessonTable otherTable;
+    ASSERT_TRUE(other.Load(otherTable).Ok());
+
+    otherTable.At(0, 1).EndMs = 20;
+    otherTable.At(3, 0) = Rec("added.mp3", 5, 6, "");
+    ASSERT_EQ(other.Save(otherTable), "");
+    table.At(0, 0).EndMs = 10;
+    ASSERT_EQ(options.Save(table), "");
+    EXPECT_EQ(dir.Read("prjqvl.ini"), "0,0,a.mp3,1,10,\r\n0,1,b.mp3,1,20,\r\n3,0,added.mp3,5,6,\r\n");
+    EXPECT_EQ(table.At(3, 0), Rec("added.mp3", 5, 6, ""));
+    EXPECT_FALSE(fs::exists(dir.File("prjqvl.ini.bak")));
+
+    // The other's next write takes this one's record: nothing stored is undone.
+    ASSERT_EQ(other.Save(otherTable), "");
+    EXPECT_EQ(dir.Read("prjqvl.ini"), "0,0,a.mp3,1,10,\r\n0,1,b.mp3,1,20,\r\n3,0,added.mp3,5,6,\r\n");
+}
+
 } // namespace
 } // namespace qvl

@@ -21,13 +21,19 @@ CourseSnapshot CourseSnapshot::Take(const std::string& dir)
         Entry entry;
         entry.Folder = S_ISDIR(st.st_mode);
         entry.Mode = st.st_mode & 07777;
-        if (!entry.Folder) {
+        if (S_ISLNK(st.st_mode)) {
+            // A link is what it points to, not the bytes there (it may point at a device).
+            entry.Mode = 0;
+            entry.Bytes = "link to " + fs::read_symlink(item.path()).string();
+        } else if (!entry.Folder && !S_ISREG(st.st_mode)) {
+            entry.Bytes = "special file"; // a FIFO would block a read
+        } else if (!entry.Folder) {
             std::ifstream in(item.path(), std::ios::binary);
             if (!in)
                 throw std::runtime_error("cannot read " + item.path().string());
             entry.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        snapshot.entries_.emplace(fs::relative(item.path(), dir).string(), std::move(entry));
+        snapshot.entries_.emplace(item.path().lexically_relative(dir).string(), std::move(entry));
     }
     return snapshot;
 }

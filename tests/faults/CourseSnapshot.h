@@ -7,7 +7,8 @@
 namespace qvl {
 
 // Every file and folder below a course directory with its bytes and mode, so a test can
-// prove that a failed write lost or damaged nothing and left nothing behind.
+// prove that a failed write lost or damaged nothing and left nothing behind. A link is
+// recorded as its target's name and a FIFO or device as what it is, never read.
 class CourseSnapshot {
 public:
     struct Entry {

@@ -64,6 +64,15 @@ TEST_F(ErrorBoxTest, ErrorTextInGbkIsDecoded) {
     EXPECT_EQ(shown[0], QString::fromUtf8("Cannot open file \"中文.txt\". Permission denied."));
 }
 
+// A NUL byte in an error's text (a voice-file name with one) no longer ends the text.
+TEST_F(ErrorBoxTest, UnprintableBytesShowEscapedAndNothingAfterANulIsLost) {
+    static constexpr char text[] = "Cannot open voice file \"a\0b\x01\x7F\x80.mp3\": no such file\nnext";
+    Guarded([] { throw Error(std::string(text, sizeof text - 1)); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QStringLiteral("Cannot open voice file \"a\\x00b\\x01\\x7F\\x80.mp3\": no "
+                                       "such file\nnext."));
+}
+
 TEST_F(ErrorBoxTest, SomethingThatIsNoExceptionStillEndsAsABox) {
     Guarded([] { throw 42; });
     ASSERT_EQ(shown.size(), 1u);
