@@ -7,6 +7,7 @@
 #include "TableMerge.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -72,6 +73,17 @@ std::optional<ParsedLine> ParseLine(std::string line, BadOptionsLine& bad)
 bool HoldsOnlyBreaks(std::string_view rest)
 {
     return rest.find_first_not_of("\r\n\x1A") == std::string_view::npos;
+}
+
+// Takes into table what another program wrote meanwhile; true when the disk's file holds
+// something the merged table does not (a clash, or lines that do not read).
+bool MergeWithDisk(const LessonTable& base, LessonTable& table, const std::string& disk)
+{
+    auto onDisk = std::make_unique<LessonTable>();
+    const OptionsLoadReport diskReport = OptionsFile::Parse(disk, *onDisk);
+    TableMerge merge = MergeTables(base, table, *onDisk);
+    table = std::move(merge.Merged);
+    return !merge.Clashes.empty() || !diskReport.Ok();
 }
 
 } // namespace
@@ -177,13 +189,8 @@ std::string OptionsFile::Save(LessonTable& table)
                 throw;
         }
         bool keepDisk = backupPending_;
-        if (haveBaseline_ && disk && disk != known_) {
-            LessonTable onDisk;
-            const OptionsLoadReport diskReport = Parse(*disk, onDisk);
-            TableMerge merge = MergeTables(base_, table, onDisk);
-            keepDisk = keepDisk || !merge.Clashes.empty() || !diskReport.Ok();
-            table = std::move(merge.Merged);
-        }
+        if (haveBaseline_ && disk && disk != known_)
+            keepDisk = MergeWithDisk(base_, table, *disk) || keepDisk;
         // Whatever of the old file the new one does not hold is kept beside it.
         if (keepDisk && disk)
             ReplaceFileAtomically(ResolvePath(courseDir_, OptionsBackupFileName), *disk);
