@@ -75,13 +75,14 @@ double BoundaryReward(const Recording& rec, std::size_t k, double capGap,
                       const AlignParams& params) {
     const std::size_t n = rec.Gap.size() - 1;
     const double gap = std::clamp(double(rec.Gap[k]), 1.0, capGap);
-    double reward = std::log(gap / (2.0 * rec.TypicalGap));
+    double reward = std::log(gap / (params.BoundaryRefRatio * rec.TypicalGap));
     // A file's edge after a little silence bounds a lesson well; speech right from the
     // first millisecond is the middle of something.
     if ((k == 0 || k == n) && gap >= EdgeSilenceMs) {
         reward = std::max(reward, 0.0);
     }
-    return params.BoundaryWeight * std::clamp(reward, -2.0, std::log(params.MaxGapRatio / 2.0));
+    return params.BoundaryWeight *
+           std::clamp(reward, -2.0, std::log(params.MaxGapRatio / params.BoundaryRefRatio));
 }
 
 struct Step {

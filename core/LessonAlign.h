@@ -13,9 +13,10 @@ struct AlignParams {
     double DurationWeight = 4.0;
     // A lesson's speech time must lie within this factor of its expected time.
     double MaxDurationFactor = 2.0;
-    // A boundary at a pause p earns Weight * ln(p / (2 * the typical pause)), at most
-    // ln of half this many typical pauses; one at a short pause costs.
+    // A boundary at a pause p earns Weight * ln(p / (RefRatio * the typical pause)), at
+    // most ln of MaxGapRatio / RefRatio; one at a pause no longer than usual costs.
     double BoundaryWeight = 2.0;
+    double BoundaryRefRatio = 1.25;
     double MaxGapRatio = 16.0;
     // A lesson of the list that the recording lacks, between lessons it holds.
     double MissingLessonCost = 2.0;
@@ -26,9 +27,11 @@ struct AlignParams {
     // MinCandidates.
     int CandidatesPerLesson = 8;
     int MinCandidates = 64;
-    // Expected milliseconds of speech per letter of text, searched between these.
-    double MinMsPerLetter = 20.0;
-    double MaxMsPerLetter = 250.0;
+    // Expected milliseconds of speech per letter of text, searched between these: from
+    // fast speech to slow reading for learners. A wider range lets two lessons read as
+    // one at half the speed.
+    double MinMsPerLetter = 30.0;
+    double MaxMsPerLetter = 160.0;
 };
 
 // One lesson the alignment placed: runs [FirstRun, LastRun] of the recording.
