@@ -306,8 +306,12 @@ void Waveform::mouseMoveEvent(QMouseEvent* event) {
         setCursor(MarkEdgeAt(at, mark) ? Qt::SizeHorCursor : Qt::ArrowCursor);
         return;
     }
-    // The strip the drag began in keeps its scale, wherever the pointer goes.
+    // The strip the drag began in keeps its scale, wherever the pointer goes; a drag in
+    // the overview takes the zoomed view along.
     const int32_t ms = TimeAt(at, dragInZoom_);
+    if (!dragInZoom_) {
+        FocusOn(ms);
+    }
     Guarded([&] {
         if (OnMarkDragged) {
             OnMarkDragged(dragged_, ms, false);
