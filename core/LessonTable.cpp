@@ -2,6 +2,9 @@
 
 namespace qvl {
 
+LessonTable::LessonTable() = default;
+
+
 int LessonNumber(int book, int slot) { return 1 + slot * BookInfo.at(book).Step; }
 
 int UsedSlotCount(int book)

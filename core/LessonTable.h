@@ -27,6 +27,7 @@ constexpr uint8_t InitialCurBook = 1;
 
 class LessonTable {
 public:
+    LessonTable(); // out of line: clang 14 crashes evaluating the whole table as a constant
     TLessonRec& At(int book, int slot) { return records_.at(book).at(slot); }
     const TLessonRec& At(int book, int slot) const { return records_.at(book).at(slot); }
     bool operator==(const LessonTable&) const = default;
