@@ -149,8 +149,10 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
         format_ = AudioFormat{index_->OutputRate(), index_->OutputChannels()};
         // A walk that met junk leaves finding the frames to the decoder, over the whole file.
         if (index_->Regular) {
+            // An Info frame with no audio after it (a file cut right after it) adds nothing.
             for (const FrameIndex::Segment& segment : index_->Segments)
-                parts_.push_back(Part{&segment, segment.Begin, segment.End, 0, 0, true});
+                if (segment.Frames > 0 || index_->Segments.size() == 1)
+                    parts_.push_back(Part{&segment, segment.Begin, segment.End, 0, 0, true});
             parts_.back().End = st.st_size; // whatever follows the last frame, tags included
         } else {
             parts_.push_back(Part{nullptr, 0, st.st_size, 0, 0, true});
@@ -158,7 +160,8 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             Part& part = parts_[i];
             part.Start = length_;
-            OpenPart(i);
+            if (!OpenPart(i))
+                Fail(fileName, "not an MP3 file");
             // A LAME/Info tag tells the exact length, unless the file was cut short or
             // more frames follow than it counts; otherwise decoding the last frames finds
             // out what can be played. Frames beyond the tag's count play untrimmed.
@@ -169,7 +172,8 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
             } else {
                 if (tagged && tagFrames < off_t(part.Segment->Frames)) {
                     part.Gapless = false;
-                    OpenPart(i);
+                    if (!OpenPart(i))
+                        Fail(fileName, "not an MP3 file");
                 }
                 part.Length = CountToEnd(part);
             }
@@ -191,7 +195,7 @@ Mp3Decoder::~Mp3Decoder()
     close(fd_);
 }
 
-void Mp3Decoder::OpenPart(std::size_t i)
+bool Mp3Decoder::OpenPart(std::size_t i)
 {
     mpg123_delete(handle_);
     handle_ = nullptr;
@@ -199,10 +203,9 @@ void Mp3Decoder::OpenPart(std::size_t i)
     const Part& part = parts_[i];
     range_ = ByteRange{fd_, part.Begin, part.End, 0};
 
-    int error = MPG123_OK;
-    handle_ = mpg123_new(nullptr, &error);
+    handle_ = mpg123_new(nullptr, nullptr);
     if (!handle_)
-        Fail(fileName_, mpg123_plain_strerror(error));
+        return false;
     // Fuzzy seeking would guess byte offsets and report the target while landing
     // seconds away from it. Every part plays in the file's one output format: a part at
     // another rate is resampled, a mono one comes out in both channels.
@@ -219,31 +222,28 @@ void Mp3Decoder::OpenPart(std::size_t i)
             != MPG123_OK
         || mpg123_replace_reader_handle(handle_, &ReadRange, &SeekRange, nullptr) != MPG123_OK
         || mpg123_open_handle(handle_, &range_) != MPG123_OK)
-        Fail(fileName_, "not an MP3 file");
+        return false;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate != format_.Rate
         || channels != format_.Channels || encoding != MPG123_ENC_FLOAT_32)
-        Fail(fileName_, "not an MP3 file");
+        return false;
 
-    if (part.Segment) {
-        // The decoder's index lists positions as they are in what it reads, tags
-        // included, which is what the walk recorded; it keeps a copy.
-        const off_t* first = index_->Offsets.data() + part.Segment->FirstFrame;
-        std::vector<off_t> offsets;
-        if (part.Begin != 0) {
-            offsets.assign(first, first + part.Segment->Frames);
-            for (off_t& offset : offsets)
-                offset -= part.Begin;
-            first = offsets.data();
-        }
-        if (part.Segment->Frames > 0
-            && mpg123_set_index(handle_, const_cast<off_t*>(first), 1, part.Segment->Frames) != MPG123_OK)
-            Fail(fileName_, mpg123_strerror(handle_));
-    } else if (mpg123_scan(handle_) != MPG123_OK) {
-        Fail(fileName_, "not an MP3 file");
+    if (!part.Segment)
+        return mpg123_scan(handle_) == MPG123_OK;
+    // The decoder's index lists positions as they are in what it reads, tags included,
+    // which is what the walk recorded; it keeps a copy.
+    const off_t* first = index_->Offsets.data() + part.Segment->FirstFrame;
+    std::vector<off_t> offsets;
+    if (part.Begin != 0) {
+        offsets.assign(first, first + part.Segment->Frames);
+        for (off_t& offset : offsets)
+            offset -= part.Begin;
+        first = offsets.data();
     }
+    return part.Segment->Frames == 0
+           || mpg123_set_index(handle_, const_cast<off_t*>(first), 1, part.Segment->Frames) == MPG123_OK;
 }
 
 int64_t Mp3Decoder::CountToEnd(const Part& part)
@@ -272,8 +272,12 @@ void Mp3Decoder::Seek(int64_t frame)
     std::size_t i = 0;
     while (i + 1 < parts_.size() && frame >= parts_[i].Start + parts_[i].Length)
         ++i;
-    if (i != current_)
-        OpenPart(i);
+    // A part that opened when the file did opens again; should it not, nothing more can
+    // be read.
+    if ((i != current_ || !handle_) && !OpenPart(i)) {
+        position_ = length_;
+        return;
+    }
     if (mpg123_seek(handle_, off_t(frame - parts_[i].Start), SEEK_SET) < 0)
         position_ = length_; // nothing more can be read from here
 }
@@ -308,7 +312,10 @@ std::size_t Mp3Decoder::Read(float* out, std::size_t frames)
         if (position_ >= partEnd) {
             if (current_ + 1 >= parts_.size())
                 break;
-            OpenPart(current_ + 1); // positioned at its start
+            if (!OpenPart(current_ + 1)) { // positioned at its start
+                position_ = length_;
+                break;
+            }
             continue;
         }
         const std::size_t want = std::min(frames - got, std::size_t(partEnd - position_));

@@ -53,7 +53,8 @@ private:
         bool Gapless;   // delay and padding trimmed as its Info frame says
     };
 
-    void OpenPart(std::size_t i);
+    // Opens part i's own decoder in place of the current one; false when it cannot.
+    bool OpenPart(std::size_t i);
     std::size_t ReadRaw(float* out, std::size_t frames, bool& atEnd);
     int64_t CountToEnd(const Part& part);
 
