@@ -67,6 +67,31 @@ TEST_F(EditorTest, EnterInTheChooserDoesNotReopenTheFile) {
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
+// Files whose format changes on the way, and free-format ones, show their whole length.
+TEST_F(EditorTest, OddVoiceFilesShowTheirWholeLength) {
+    const struct {
+        const char* Fixture;
+        const char* Length;
+    } cases[] = {
+        {"join-22k-mono-44k-stereo.mp3", "0:04.000"},
+        {"modes-44k-mono-stereo.mp3", "0:03.134"},
+        {"freeformat-44k-mono.mp3", "0:03.000"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(CopyVoice(c.Fixture));
+    }
+    ASSERT_NO_FATAL_FAILURE(CreateWindows());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fixture);
+        FormSet->SetVoiceFileText(c.Fixture);
+        FormSet->ComboBox1Change();
+        EXPECT_EQ(FormSet->Label7->text(), QString::fromLatin1(c.Length));
+        FormSet->TrackBar1->SetPosition(FormSet->TrackBar1->Max() - 10);
+        EXPECT_EQ(Player->Position(), (FormSet->TrackBar1->Max() - 10) * 50);
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
 TEST_F(EditorTest, TheSliderSeeksUnlessTheSupervisorIsMovingIt) {
     ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-44k-mono.mp3", "a.mp3"));
     ASSERT_NO_FATAL_FAILURE(CreateWindows());
