@@ -38,6 +38,8 @@ const std::vector<StudyKey>& StudyKeyMap() {
          QT_TRANSLATE_NOOP("StudyKeyMap", "Repeat the sentence from its start")},
         {Qt::Key_L, None, Ctrl, StudyAction::LoopSentence, false,
          QT_TRANSLATE_NOOP("StudyKeyMap", "Loop the sentence on or off")},
+        {Qt::Key_S, None, NotInTyping, StudyAction::Shadowing, false,
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Shadowing on or off")},
         {Qt::Key_PageUp, None, Ctrl, StudyAction::PreviousLesson, false,
          QT_TRANSLATE_NOOP("StudyKeyMap", "Previous lesson")},
         {Qt::Key_PageDown, None, Ctrl, StudyAction::NextLesson, false,

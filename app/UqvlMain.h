@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "SentenceSteps.h"
+#include "ShadowDrill.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@ namespace qvl {
 
 struct ProgramState;
 class MediaPlayer;
+struct PlaySpan;
 class PositionSlider;
 class ProgressLine;
 class TextPane;
@@ -72,6 +74,12 @@ public:
     void Button7Click();   // "Pause"/"Play"
     void TrackBar1Change();
 
+    // Where the player's feed ends what it plays, from the rules in force; again whenever
+    // one of them changes.
+    void UpdateSpan();
+    // The shadowing drill's span while it holds a sentence.
+    bool PracticeSpan(PlaySpan& span) const;
+
     // Shows " (no sound output)" in the caption while the player has no sound server.
     void UpdateCaption();
     // The folder holds no course: says so and offers to open another.
@@ -88,13 +96,20 @@ public:
     // Why an action did nothing, in the practice strip; gone after a while.
     void ShowPracticeStatus(const QString& text);
 
-    // Sentences: from the open voice file's levels, inside the lesson's marks.
+    // Sentences: from the open voice file's levels, inside the lesson's marks. The
+    // program's analysis hands them in when they are ready (and tests without it).
     void SetVoiceLevels(std::shared_ptr<const VoiceLevels> levels);
     void UpdateSentences();
     const std::vector<MsSpan>& Sentences() const;
     void StepSentence(SentenceStep step); // from the start of the sentence it goes to
     void ToggleSentenceLoop();
     bool SentenceLoopOn() const; // the A-B loop is the sentence the loop last took
+    // Shadowing: each sentence drilled as the strip's options say.
+    void ToggleShadowing();
+    bool Shadowing() const;
+    DrillOptions ShadowOptions() const;
+    void SetShadowOptions(const DrillOptions& options);
+    void ShadowOptionsChanged();
 
     ProgramState& State;
     MediaPlayer& MediaPlayer1;
@@ -138,13 +153,18 @@ public:
 
     // The practice strip between the text panes and the bottom strip.
     QWidget* PracticeStrip = nullptr;
-    QLabel* PracticeStatus = nullptr;
+    QLabel* PracticeStatus = nullptr; // a note over the text area's foot while shown
     QPushButton* KeyMapButton = nullptr; // "?"
     QPushButton* SentenceBack = nullptr;
     QPushButton* SentenceRepeat = nullptr;
     QPushButton* SentenceNext = nullptr;
     QPushButton* SentenceLoop = nullptr; // checked while the sentence loop is on
     QCheckBox* LoopFollows = nullptr;    // the sentence loop follows the learner's steps
+    QCheckBox* ShadowBox = nullptr;
+    QComboBox* ShadowPasses = nullptr;   // 1 to 9, or until told
+    QComboBox* ShadowPause = nullptr;    // 0 to 2 sentence lengths, in halves
+    QComboBox* ShadowLadder = nullptr;
+    QLabel* PassLabel = nullptr;         // "2/3" while a drill plays
     QDialog* KeyMapWindow = nullptr;     // made when first asked for
 
     // Over the top edge of the bottom strip, outside its layout: how far the analysis
@@ -170,10 +190,15 @@ private:
     void SetUpPractice();
     void ConnectPractice();
     void SavePracticeOptions();
+    void LoadShadowOptions();
+    void BuildStatusNote();
+    void PlaceStatusNote();
     QString SentencesMissingReason() const;
     void GoToSentence(int index);
     void SetLoopToSentence(int index);
     void PracticeTick(int32_t p); // each listening tick
+    void DrillChanged();          // the drill's span is due again
+    QString PassText() const;
     void ApplyTextSize();
     int BookIndex() const;
     void ApplyBook(int row); // the chooser's book, with that entry selected
@@ -198,6 +223,8 @@ private:
     std::shared_ptr<const VoiceLevels> levels_;
     std::vector<MsSpan> sentences_;
     int loopSentence_ = -1;
+    bool shadowing_ = false;
+    ShadowDrill drill_;
     QTimer* statusTimer_ = nullptr;
 };
 

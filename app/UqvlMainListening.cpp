@@ -27,6 +27,16 @@ bool LoopActive(const PositionSlider& slider) {
 
 } // namespace
 
+// The one place that decides where the player's feed ends the stretch it plays.
+void TFormMain::UpdateSpan() {
+    PlaySpan span;
+    if (PracticeSpan(span)) {
+        MediaPlayer1.SetSpan(span);
+        return;
+    }
+    MediaPlayer1.ClearSpan();
+}
+
 void TFormMain::Timer1Timer() {
     int32_t p = MediaPlayer1.Position();
     // The sound server can go away while a lesson plays; the caption says so at once.

@@ -8,9 +8,11 @@
 #include "StudyKeys.h"
 #include "TextPane.h"
 #include "TimeValue.h"
+#include "VoiceAnalysisHost.h"
 #include "WindowFonts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -32,6 +34,9 @@ constexpr int MinTextSizeOffset = -6;
 constexpr int MaxTextSizeOffset = 30;
 constexpr const char* TextSizeKey = "Practice/TextSize";
 constexpr const char* LoopFollowsKey = "Practice/LoopFollows";
+constexpr const char* PassesKey = "Practice/Passes";     // 0: until told
+constexpr const char* PauseKey = "Practice/PauseHalves"; // halves of the sentence's length
+constexpr const char* LadderKey = "Practice/Ladder";
 
 constexpr int StripHeight = 22;
 constexpr int StatusShownMs = 6000;
@@ -46,10 +51,12 @@ void TFormMain::SetUpPractice() {
     statusTimer_ = new QTimer(this);
     statusTimer_->setSingleShot(true);
     statusTimer_->setInterval(StatusShownMs);
-    connect(statusTimer_, &QTimer::timeout, this, [this] { PracticeStatus->clear(); });
+    connect(statusTimer_, &QTimer::timeout, this, [this] { ShowPracticeStatus({}); });
     textSizeOffset_ = State.Settings.Int(TextSizeKey, 0, MinTextSizeOffset, MaxTextSizeOffset);
     ApplyTextSize();
     LoopFollows->setChecked(State.Settings.Bool(LoopFollowsKey, true));
+    LoadShadowOptions();
+    BuildStatusNote();
     ConnectPractice();
 }
 
@@ -66,16 +73,67 @@ void TFormMain::ConnectPractice() {
             handler([this] { StepSentence(SentenceStep::Next); }));
     connect(SentenceLoop, &QPushButton::clicked, this, handler([this] { ToggleSentenceLoop(); }));
     connect(LoopFollows, &QCheckBox::toggled, this, handler([this] { SavePracticeOptions(); }));
+    connect(ShadowBox, &QCheckBox::clicked, this, handler([this] {
+                // The box shows the drill's state; the action decides it.
+                const bool wanted = ShadowBox->isChecked();
+                ShadowBox->setChecked(Shadowing());
+                if (wanted != Shadowing()) {
+                    ToggleShadowing();
+                }
+            }));
+    if (State.Analysis != nullptr) {
+        connect(State.Analysis, &VoiceAnalysisHost::LevelsReady, this,
+                handler([this] { SetVoiceLevels(State.Analysis->Levels()); }));
+    }
+    for (QComboBox* c : {ShadowPasses, ShadowPause, ShadowLadder}) {
+        connect(c, &QComboBox::activated, this, handler([this] { ShadowOptionsChanged(); }));
+    }
 }
 
 void TFormMain::SavePracticeOptions() {
     State.Settings.SetBool(LoopFollowsKey, LoopFollows->isChecked());
+    const DrillOptions options = ShadowOptions();
+    State.Settings.SetInt(PassesKey, options.Passes);
+    State.Settings.SetInt(PauseKey, options.PauseHalves);
+    State.Settings.SetInt(LadderKey, options.Ladder);
+}
+
+DrillOptions TFormMain::ShadowOptions() const {
+    DrillOptions options;
+    // The last entry is "until told".
+    options.Passes = ShadowPasses->currentIndex() == DrillOptions::MaxPasses
+                         ? 0
+                         : ShadowPasses->currentIndex() + 1;
+    options.PauseHalves = ShadowPause->currentIndex();
+    options.Ladder = ShadowLadder->currentIndex();
+    return options;
+}
+
+void TFormMain::SetShadowOptions(const DrillOptions& options) {
+    ShadowPasses->setCurrentIndex(options.Passes == 0 ? DrillOptions::MaxPasses
+                                                      : options.Passes - 1);
+    ShadowPause->setCurrentIndex(options.PauseHalves);
+    ShadowLadder->setCurrentIndex(options.Ladder);
+}
+
+void TFormMain::LoadShadowOptions() {
+    const DrillOptions defaults;
+    DrillOptions options;
+    options.Passes = State.Settings.Int(PassesKey, defaults.Passes, 0, DrillOptions::MaxPasses);
+    options.PauseHalves =
+        State.Settings.Int(PauseKey, defaults.PauseHalves, 0, DrillOptions::MaxPauseHalves);
+    options.Ladder = State.Settings.Int(LadderKey, defaults.Ladder, 0,
+                                        static_cast<int>(DrillLadders().size()) - 1);
+    SetShadowOptions(options);
 }
 
 QWidget* TFormMain::BuildPracticeStrip() {
     PracticeStrip = Named(new QWidget, "PracticeStrip");
     PracticeStrip->setFixedHeight(StripHeight);
+    // A narrow window cuts the strip off at its right rather than growing for it.
+    PracticeStrip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(PracticeStrip);
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setContentsMargins(0, 4, 0, 1);
     row->setSpacing(2);
     const auto button = [row](const char* name, const QString& caption, int width,
@@ -100,11 +158,42 @@ QWidget* TFormMain::BuildPracticeStrip() {
     row->addWidget(LoopFollows);
     row->addSpacing(8);
 
-    PracticeStatus = Named(new QLabel, "PracticeStatus");
-    PracticeStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    PracticeStatus->setMinimumWidth(0);
-    PracticeStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(PracticeStatus, 1);
+    ShadowBox = Named(new QCheckBox(tr("Shadow")), "ShadowBox");
+    ShadowBox->setFixedSize(60, 17);
+    ShadowBox->setToolTip(tr("Shadowing: each sentence, then a pause to say it after (S)"));
+    row->addWidget(ShadowBox);
+    const auto combo = [row](const char* name, const QStringList& items, int width,
+                             const QString& hint) {
+        auto* c = Named(new QComboBox, name);
+        c->addItems(items);
+        c->setFixedSize(width, 17);
+        c->setToolTip(hint);
+        row->addWidget(c);
+        return c;
+    };
+    QStringList passes;
+    for (int n = 1; n <= DrillOptions::MaxPasses; ++n) {
+        passes.append(QString::number(n));
+    }
+    passes.append(tr("∞"));
+    ShadowPasses = combo("ShadowPasses", passes, 38,
+                         tr("How many times each sentence is heard (∞: until you go on)"));
+    ShadowPause =
+        combo("ShadowPause",
+              {tr("no pause"), tr("pause ½"), tr("pause 1"), tr("pause 1½"), tr("pause 2")}, 76,
+              tr("The pause after each pass, in lengths of the sentence"));
+    ShadowLadder = combo("ShadowLadder", {tr("one speed"), tr("0.75→1"), tr("0.5→0.75→1")}, 86,
+                         tr("The speeds of the first passes"));
+    PassLabel = Named(new QLabel, "PassLabel");
+    PassLabel->setFixedSize(30, 17);
+    PassLabel->setAlignment(Qt::AlignCenter);
+    PassLabel->setToolTip(tr("The pass being heard"));
+    row->addWidget(PassLabel);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ShadowBox, ShadowPasses, ShadowPause, ShadowLadder}) {
+        w->setFocusPolicy(Qt::TabFocus);
+    }
+    row->addStretch(1);
 
     KeyMapButton = Named(new QPushButton(tr("?")), "KeyMapButton");
     KeyMapButton->setFixedSize(17, 17);
@@ -160,6 +249,9 @@ void TFormMain::RunStudyAction(StudyAction action) {
         break;
     case StudyAction::LoopSentence:
         ToggleSentenceLoop();
+        break;
+    case StudyAction::Shadowing:
+        ToggleShadowing();
         break;
     default:
         break;
@@ -235,9 +327,33 @@ void TFormMain::ShowKeyMap() {
     KeyMapWindow->activateWindow();
 }
 
+void TFormMain::BuildStatusNote() {
+    // A note over the foot of the text area: the strip has no room for a sentence.
+    PracticeStatus = Named(new QLabel(PracticeStrip->parentWidget()), "PracticeStatus");
+    PracticeStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PracticeStatus->setAutoFillBackground(true);
+    PracticeStatus->setBackgroundRole(QPalette::ToolTipBase);
+    PracticeStatus->setForegroundRole(QPalette::ToolTipText);
+    PracticeStatus->setMargin(2);
+    PracticeStatus->hide();
+}
+
+void TFormMain::PlaceStatusNote() {
+    const QRect strip = PracticeStrip->geometry();
+    const int width = std::min(PracticeStatus->sizeHint().width(), strip.width());
+    const int height = PracticeStatus->sizeHint().height();
+    PracticeStatus->setGeometry(strip.left(), strip.top() - height - 2, width, height);
+}
+
 void TFormMain::ShowPracticeStatus(const QString& text) {
     PracticeStatus->setText(text);
-    PracticeStatus->setToolTip(text);
+    if (text.isEmpty()) {
+        PracticeStatus->hide();
+        return;
+    }
+    PlaceStatusNote();
+    PracticeStatus->show();
+    PracticeStatus->raise();
     statusTimer_->start();
 }
 

@@ -5,6 +5,8 @@
 #include "ProgramState.h"
 #include "SpeechRuns.h"
 #include "TimeValue.h"
+#include "UqvlSet.h"
+#include "VoiceAnalysisHost.h"
 #include "VoiceLevels.h"
 
 #include <QCheckBox>
@@ -21,6 +23,9 @@ void TFormMain::SetVoiceLevels(std::shared_ptr<const VoiceLevels> levels) {
 }
 
 void TFormMain::UpdateSentences() {
+    if (State.Analysis != nullptr) {
+        levels_ = State.Analysis->Levels(); // the open file's, or none yet
+    }
     sentences_.clear();
     loopSentence_ = -1;
     if (levels_ != nullptr && MediaPlayer1.IsOpen()) {
@@ -34,6 +39,11 @@ void TFormMain::UpdateSentences() {
         ticks.push_back(TimeToSliderPos(SubtractTimes(sentence.StartMs, State.MarkStart)));
     }
     TrackBar1->SetTicks(std::move(ticks));
+    if (shadowing_) {
+        // A new lesson (or new levels): its first sentence is taken up when it is reached.
+        drill_ = ShadowDrill(sentences_);
+        DrillChanged();
+    }
 }
 
 const std::vector<MsSpan>& TFormMain::Sentences() const {
@@ -71,6 +81,10 @@ void TFormMain::StepSentence(SentenceStep step) {
 void TFormMain::GoToSentence(int index) {
     if (SentenceLoopOn() && LoopFollows->isChecked()) {
         SetLoopToSentence(index);
+    }
+    if (shadowing_) {
+        drill_.Restart(index);
+        DrillChanged();
     }
     MediaPlayer1.SetStartPos(sentences_[static_cast<std::size_t>(index)].StartMs);
     MediaPlayer1.Play();
@@ -119,7 +133,82 @@ void TFormMain::ToggleSentenceLoop() {
         SentenceStepTarget(sentences_, MediaPlayer1.Position(), SentenceStep::Repeat));
 }
 
-void TFormMain::PracticeTick(int32_t) {
+bool TFormMain::Shadowing() const {
+    return shadowing_;
+}
+
+void TFormMain::ToggleShadowing() {
+    if (shadowing_) {
+        shadowing_ = false;
+        drill_ = ShadowDrill();
+        ShadowBox->setChecked(false);
+        PassLabel->clear();
+        DrillChanged();
+        return;
+    }
+    if (const QString why = SentencesMissingReason(); !why.isEmpty()) {
+        ShowPracticeStatus(why);
+        return;
+    }
+    shadowing_ = true;
+    ShadowBox->setChecked(true);
+    drill_ = ShadowDrill(sentences_);
+    // From the start of the sentence being heard.
+    GoToSentence(SentenceStepTarget(sentences_, MediaPlayer1.Position(), SentenceStep::Repeat));
+}
+
+void TFormMain::ShadowOptionsChanged() {
+    SavePracticeOptions();
+    if (shadowing_) {
+        DrillChanged();
+    }
+}
+
+QString TFormMain::PassText() const {
+    const int pass = MediaPlayer1.CurrentPass();
+    if (!shadowing_ || !drill_.InDrilled() || pass <= 0) {
+        return {};
+    }
+    const int passes = ShadowOptions().Passes;
+    return passes == 0 ? tr("%1/∞").arg(pass) : tr("%1/%2").arg(pass).arg(passes);
+}
+
+bool TFormMain::PracticeSpan(PlaySpan& span) const {
+    if (!shadowing_ || !drill_.InDrilled() || (FormSet != nullptr && FormSet->isVisible())) {
+        return false;
+    }
+    const DrillSpan drill =
+        DrillSpanFor(sentences_[static_cast<std::size_t>(drill_.Current())], ShadowOptions());
+    span = PlaySpan{};
+    span.EndMs = drill.EndMs;
+    span.Action = SpanAction::Wrap;
+    span.WrapToMs = drill.StartMs;
+    span.GapMs = drill.GapMs;
+    span.Passes = drill.Passes;
+    span.PassSpeeds = drill.PassSpeeds;
+    if (span.Passes == 0 && span.GapMs == 0 && span.PassSpeeds.empty()) {
+        // Else the player takes it for a plain loop and counts no passes.
+        span.PassSpeeds = {MediaPlayer1.Speed()};
+    }
+    return true;
+}
+
+void TFormMain::DrillChanged() {
+    UpdateSpan();
+}
+
+void TFormMain::PracticeTick(int32_t p) {
+    if (shadowing_) {
+        const bool wasInDrilled = drill_.InDrilled();
+        if (drill_.Follow(p) || wasInDrilled != drill_.InDrilled()) {
+            DrillChanged();
+        }
+        // A pause keeps the pass it interrupted on show.
+        const QString pass = PassText();
+        if (MediaPlayer1.Mode() == PlayerMode::Playing && PassLabel->text() != pass) {
+            PassLabel->setText(pass);
+        }
+    }
     // "Start", "End", "Select" and a new lesson change the loop behind the button's back.
     const bool looping = SentenceLoopOn();
     if (SentenceLoop->isChecked() != looping) {

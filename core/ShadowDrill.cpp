@@ -16,7 +16,7 @@ const std::vector<std::vector<double>>& DrillLadders() {
     return ladders;
 }
 
-DrillSpan DrillSpanFor(const MsSpan& sentence, const DrillOptions& options, double learnerSpeed) {
+DrillSpan DrillSpanFor(const MsSpan& sentence, const DrillOptions& options) {
     DrillSpan span;
     span.StartMs = sentence.StartMs;
     span.EndMs = sentence.EndMs;
@@ -27,8 +27,9 @@ DrillSpan DrillSpanFor(const MsSpan& sentence, const DrillOptions& options, doub
     const std::vector<double>& ladder = ladders.at(static_cast<std::size_t>(
         std::clamp<int>(options.Ladder, 0, static_cast<int>(ladders.size()) - 1)));
     if (ladder.empty()) {
-        span.PassSpeeds = {learnerSpeed};
-    } else if (span.Passes == 0) {
+        return span; // every pass at the learner's speed, as it is then
+    }
+    if (span.Passes == 0) {
         span.PassSpeeds = ladder;
     } else {
         for (int pass = 0; pass < span.Passes; ++pass) {

@@ -28,14 +28,15 @@ struct DrillSpan {
     int32_t EndMs = 0;
     int32_t GapMs = 0;
     int Passes = 0;                 // 0: until told
-    std::vector<double> PassSpeeds; // pass i at PassSpeeds[i]; past the list, the last one
+    std::vector<double> PassSpeeds; // pass i at PassSpeeds[i]; past the list, the learner's
     bool operator==(const DrillSpan&) const = default;
 };
 
-// The passes of one sentence. The ladder climbs pass by pass and stays on its last step;
-// without one every pass runs at the learner's speed. The pause is of the sentence's
-// own length in the file, whatever the speed.
-DrillSpan DrillSpanFor(const MsSpan& sentence, const DrillOptions& options, double learnerSpeed);
+// The passes of one sentence. The ladder climbs pass by pass and stays on its last step
+// (drilled until told, the passes after it are at the learner's speed); without one every
+// pass is at the learner's speed. The pause is of the sentence's own length in the file,
+// whatever the speed.
+DrillSpan DrillSpanFor(const MsSpan& sentence, const DrillOptions& options);
 
 // Which sentence is drilled while a lesson plays on: the one playback is in, until its
 // passes are done and playback runs past its end into the next.
@@ -45,7 +46,9 @@ class ShadowDrill {
     explicit ShadowDrill(std::vector<MsSpan> sentences);
 
     const std::vector<MsSpan>& Sentences() const { return sentences_; }
-    int Current() const { return current_; } // -1: none yet, or through the last one
+    int Current() const { return current_; } // -1: none yet
+    // Playback is in the drilled sentence: its span holds (it lets go after the passes).
+    bool InDrilled() const { return current_ >= 0 && !left_; }
 
     // The learner chose this sentence (a step, or shadowing switched on).
     void Restart(int sentence);

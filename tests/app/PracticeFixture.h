@@ -1,7 +1,10 @@
 #pragma once
 #include "AppFixture.h"
 
+#include "../platform/audio/AudioTestSupport.h"
+#include "ManualClockSink.h"
 #include "MediaPlayer.h"
+#include "ProgramState.h"
 #include "VoiceLevels.h"
 
 #include <QApplication>
@@ -16,9 +19,31 @@
 namespace qvl {
 
 // The program on a long first lesson of the second book with a short second one, the
-// study window active so that keys go where the focus is.
+// study window active so that keys go where the focus is. The lesson's levels are the
+// test's own (the program's analysis is not running); with FrameNumbers the voice file
+// is one whose every sample tells which frame of the file it is.
 class PracticeFixture : public AppFixture {
   protected:
+    bool FrameNumbers = false;
+    static constexpr int Rate = 44100;
+    static constexpr int64_t FrameNumberLength = 20 * Rate;
+
+    void CreatePracticeWindows() {
+        State = std::make_unique<ProgramState>(CourseDir);
+        Sink = std::make_shared<ManualClockSink>();
+        FrameReaderFactory readers;
+        if (FrameNumbers) {
+            readers = [](const std::string&) {
+                return std::make_unique<test::FrameNumberReader>(FrameNumberLength, Rate);
+            };
+        }
+        Player = std::make_unique<MediaPlayer>(Sink, readers);
+        FormMain = std::make_unique<TFormMain>(*State, *Player);
+        FormSet = std::make_unique<TFormSet>(*State, *Player, *FormMain);
+        FormMain->SetFormSet(FormSet.get());
+        FormMain->Timer1->stop();
+    }
+
     static constexpr const char* VoiceFixture = "cbr-44k-mono-untagged.mp3";
     static constexpr int VoiceCopies = 6; // about 18 s
     static constexpr int32_t FirstStart = 1000;
@@ -71,6 +96,9 @@ class PracticeFixture : public AppFixture {
     }
 
     void StartActive() {
+        if (!FormMain) {
+            CreatePracticeWindows();
+        }
         ASSERT_NO_FATAL_FAILURE(Start());
         FormMain->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain.get()));

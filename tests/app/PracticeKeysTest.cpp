@@ -28,13 +28,14 @@ struct Observed {
     bool ChineseHidden;
     bool KeyMapShown;
     int32_t LoopTo;
+    bool Shadowing;
     bool operator==(const Observed&) const = default;
 };
 
 void PrintTo(const Observed& o, std::ostream* os) {
     *os << "{mode " << static_cast<int>(o.Mode) << ", at " << o.Position << ", row " << o.Row
         << ", text " << o.TextSize << ", chinese hidden " << o.ChineseHidden << ", key map "
-        << o.KeyMapShown << ", B " << o.LoopTo << "}";
+        << o.KeyMapShown << ", B " << o.LoopTo << ", shadowing " << o.Shadowing << "}";
 }
 
 enum class Place { List, Button, Slider, Pane };
@@ -67,7 +68,8 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
                 FormMain->TextSizeOffset(),
                 FormMain->Memo2->isHidden(),
                 FormMain->KeyMapWindow != nullptr && FormMain->KeyMapWindow->isVisible(),
-                State->LoopTo};
+                State->LoopTo,
+                FormMain->Shadowing()};
     }
 
     QWidget* Where(Place p) const {
@@ -138,6 +140,10 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
             break;
         case StudyAction::LoopSentence:
             o.LoopTo = 6950 - FirstStart;
+            break;
+        case StudyAction::Shadowing:
+            o.Shadowing = true;
+            o.Position = Sentence1; // from the start of the sentence being heard
             break;
         default:
             ADD_FAILURE() << "no expectation for action " << static_cast<int>(action);

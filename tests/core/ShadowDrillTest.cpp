@@ -10,7 +10,6 @@ namespace {
 struct SpanCase {
     const char* Name;
     DrillOptions Options;
-    double LearnerSpeed;
     int32_t GapMs;
     int Passes;
     std::vector<double> Speeds;
@@ -19,29 +18,23 @@ struct SpanCase {
 TEST(ShadowDrillTest, PassesPausesAndLadders) {
     const MsSpan sentence{2000, 3300}; // 1.3 s
     const std::vector<SpanCase> cases{
-        {"three at the learner's speed, pause of its length", {3, 2, 0}, 1.0, 1300, 3, {1.0}},
-        {"no pause", {2, 0, 0}, 0.8, 0, 2, {0.8}},
-        {"half its length", {1, 1, 0}, 1.0, 650, 1, {1.0}},
-        {"twice its length", {4, 4, 0}, 1.0, 2600, 4, {1.0}},
-        {"ladder longer than the passes stops early", {1, 2, 2}, 1.0, 1300, 1, {0.5}},
-        {"ladder climbs and stays on its last step",
-         {4, 2, 1},
-         1.2,
-         1300,
-         4,
-         {0.75, 1.0, 1.0, 1.0}},
-        {"three steps for three passes", {3, 3, 2}, 1.0, 1950, 3, {0.5, 0.75, 1.0}},
-        {"until told: the ladder as it is", {0, 2, 1}, 1.0, 1300, 0, {0.75, 1.0}},
+        {"three at the learner's speed, pause of its length", {3, 2, 0}, 1300, 3, {}},
+        {"no pause", {2, 0, 0}, 0, 2, {}},
+        {"half its length", {1, 1, 0}, 650, 1, {}},
+        {"twice its length", {4, 4, 0}, 2600, 4, {}},
+        {"ladder longer than the passes stops early", {1, 2, 2}, 1300, 1, {0.5}},
+        {"ladder climbs and stays on its last step", {4, 2, 1}, 1300, 4, {0.75, 1.0, 1.0, 1.0}},
+        {"three steps for three passes", {3, 3, 2}, 1950, 3, {0.5, 0.75, 1.0}},
+        {"until told: the ladder as it is", {0, 2, 1}, 1300, 0, {0.75, 1.0}},
         {"out-of-range options are brought into range",
          {12, 9, 7},
-         1.0,
          2600,
          9,
          std::vector<double>{0.5, 0.75, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
     };
     for (const SpanCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const DrillSpan span = DrillSpanFor(sentence, c.Options, c.LearnerSpeed);
+        const DrillSpan span = DrillSpanFor(sentence, c.Options);
         EXPECT_EQ(span.StartMs, sentence.StartMs);
         EXPECT_EQ(span.EndMs, sentence.EndMs);
         EXPECT_EQ(span.GapMs, c.GapMs);

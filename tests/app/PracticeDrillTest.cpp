@@ -1,0 +1,201 @@
+#include "PracticeFixture.h"
+
+#include "ManualClockSink.h"
+#include "MediaPlayer.h"
+#include "ProgramState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <cstdint>
+#include <vector>
+
+namespace qvl {
+namespace {
+
+int64_t FrameAt(int32_t ms) {
+    return int64_t{ms} * 44100 / 1000;
+}
+
+// What a listener heard, as runs of sound and of silence at least 10 ms long (a fade may
+// touch zero for a frame or two), each with the file frame heard first.
+struct HeardRun {
+    bool Sound;
+    int64_t Frames;
+    double FirstFrame;
+};
+
+std::vector<HeardRun> RunsOf(const std::vector<test::HeardFrame>& heard) {
+    std::vector<HeardRun> runs;
+    for (const test::HeardFrame& h : heard) {
+        const bool sound = h.Gain != 0;
+        if (runs.empty() || runs.back().Sound != sound) {
+            runs.push_back({sound, 0, h.Frame});
+        }
+        ++runs.back().Frames;
+    }
+    std::vector<HeardRun> merged;
+    for (const HeardRun& run : runs) {
+        if (!run.Sound && run.Frames < FrameAt(10) && !merged.empty()) {
+            merged.back().Frames += run.Frames;
+        } else if (!merged.empty() && merged.back().Sound == run.Sound) {
+            merged.back().Frames += run.Frames;
+        } else {
+            merged.push_back(run);
+        }
+    }
+    return merged;
+}
+
+class PracticeDrillTest : public PracticeFixture {
+  protected:
+    void SetUp() override {
+        PracticeFixture::SetUp();
+        FrameNumbers = true;
+        ASSERT_NO_FATAL_FAILURE(StartOnLessons());
+        GiveLevels();
+        ASSERT_EQ(FormMain->Sentences().size(), 4U);
+    }
+
+    // Shadowing from the second sentence with these options, keeping what is heard.
+    void ShadowFromSecondSentence(const DrillOptions& options) {
+        FormMain->SetShadowOptions(options);
+        ASSERT_EQ(FormMain->ShadowOptions(), options);
+        PlayAt(7000);
+        Sink->KeepSamples(true);
+        FormMain->ToggleShadowing();
+        ASSERT_TRUE(FormMain->Shadowing());
+        ASSERT_EQ(Player->Position(), Sentence1);
+    }
+
+    QString Pass() const { return FormMain->PassLabel->text(); }
+};
+
+TEST_F(PracticeDrillTest, PassesPausesInSamplesAndTheLadderThenTheNextSentence) {
+    ASSERT_NO_FATAL_FAILURE(ShadowFromSecondSentence({2, 2, 1})); // twice, pause 1, 0.75 then 1.0
+    const int32_t length = 6950 - Sentence1;                      // 2100 ms
+    RunFor(1000);
+    EXPECT_EQ(Pass(), QStringLiteral("1/2"));
+    RunFor(2800 + 2100 - 1000 + 500); // into the second pass
+    EXPECT_EQ(Pass(), QStringLiteral("2/2"));
+    EXPECT_LE(Player->Position(), 6950);
+    RunFor(12000);
+    EXPECT_EQ(FormMain->ShadowBox->isChecked(), true);
+
+    const std::vector<HeardRun> runs = RunsOf(test::ReadFrameNumbers(Sink->TakeSamples()));
+    ASSERT_GE(runs.size(), 6U);
+    const int64_t pass = FrameAt(6950) - FrameAt(Sentence1);
+    EXPECT_TRUE(runs[0].Sound);
+    EXPECT_NEAR(runs[0].FirstFrame, FrameAt(Sentence1), 1.0);
+    // The stretcher, started by the seek, gives a ms or two less than the exact length.
+    EXPECT_NEAR(static_cast<double>(runs[0].Frames), static_cast<double>(pass) / 0.75,
+                static_cast<double>(FrameAt(5)))
+        << "first at 0.75";
+    EXPECT_FALSE(runs[1].Sound);
+    EXPECT_EQ(runs[1].Frames, FrameAt(length)) << "a pause of the sentence's own length";
+    EXPECT_EQ(runs[2].Frames, pass) << "the second pass at 1.0";
+    EXPECT_NEAR(runs[2].FirstFrame, FrameAt(Sentence1), 1.0);
+    EXPECT_FALSE(runs[3].Sound);
+    EXPECT_EQ(runs[3].Frames, FrameAt(length));
+    // Two passes, no third: playback goes on from the sentence's end into the next one,
+    // whose drill then makes a pause of its own length.
+    EXPECT_TRUE(runs[4].Sound);
+    EXPECT_GE(runs[4].FirstFrame, FrameAt(6950) - 1.0);
+    EXPECT_FALSE(runs[5].Sound);
+    EXPECT_EQ(runs[5].Frames, FrameAt(10150 - Sentence2));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(PracticeDrillTest, UntilToldItRepeatsUntilTheLearnerGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(ShadowFromSecondSentence({0, 0, 0}));
+    RunFor(5 * 2100 + 500);
+    EXPECT_EQ(Pass(), QStringLiteral("6/∞"));
+    EXPECT_GE(Player->Position(), Sentence1);
+    EXPECT_LE(Player->Position(), 6950);
+    FormMain->StepSentence(SentenceStep::Next);
+    EXPECT_EQ(Player->Position(), Sentence2);
+    RunFor(500);
+    EXPECT_EQ(Pass(), QStringLiteral("1/∞"));
+    RunFor(2800);
+    EXPECT_EQ(Pass(), QStringLiteral("2/∞"));
+    EXPECT_LE(Player->Position(), 10150);
+}
+
+TEST_F(PracticeDrillTest, AtTheLessonsEndRepeatAndNextBehaveAsEver) {
+    FormMain->CheckBox1->setChecked(true); // "Repeat"
+    FormMain->SetShadowOptions({1, 0, 0});
+    PlayAt(Sentence3 + 100);
+    FormMain->ToggleShadowing();
+    RunFor(Sentence3End - Sentence3 + (FirstEnd - Sentence3End) + 200);
+    EXPECT_EQ(SelectedRow(), 0) << "Repeat replays the lesson";
+    EXPECT_LT(Player->Position(), Sentence0);
+    RunFor(Sentence0 - FirstStart + 200);
+    EXPECT_EQ(Pass(), QStringLiteral("1/1")) << "the drill takes up the first sentence again";
+
+    FormMain->CheckBox1->setChecked(false);
+    FormMain->StepSentence(SentenceStep::Previous); // nothing before the first
+    PlayAt(Sentence3);
+    FormMain->StepSentence(SentenceStep::Repeat);
+    RunFor(FirstEnd - Sentence3 + 200);
+    EXPECT_EQ(SelectedRow(), 1) << "without Repeat, the next lesson";
+    EXPECT_TRUE(FormMain->Shadowing());
+    RunFor(400);
+    EXPECT_EQ(Pass(), QStringLiteral("1/1")) << "its one sentence drilled in turn";
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(PracticeDrillTest, SwitchedOffThePlayerHasTheLessonsRulesAgain) {
+    ASSERT_NO_FATAL_FAILURE(ShadowFromSecondSentence({0, 2, 0}));
+    RunFor(1000);
+    FormMain->ToggleShadowing();
+    EXPECT_FALSE(FormMain->Shadowing());
+    EXPECT_FALSE(FormMain->ShadowBox->isChecked());
+    EXPECT_TRUE(Pass().isEmpty());
+    RunFor(2000);
+    EXPECT_GT(Player->Position(), 6950) << "no pass, no pause: the lesson plays on";
+}
+
+TEST_F(PracticeDrillTest, OptionsAreRememberedAndApplyToTheNextRun) {
+    FormMain->ShadowPasses->setCurrentIndex(4);
+    Q_EMIT FormMain->ShadowPasses->activated(4);
+    FormMain->ShadowPause->setCurrentIndex(3);
+    Q_EMIT FormMain->ShadowPause->activated(3);
+    FormMain->ShadowLadder->setCurrentIndex(2);
+    Q_EMIT FormMain->ShadowLadder->activated(2);
+    EXPECT_EQ(State->Settings.Int("Practice/Passes", 0, 0, 9), 5);
+    EXPECT_EQ(State->Settings.Int("Practice/PauseHalves", 0, 0, 4), 3);
+    EXPECT_EQ(State->Settings.Int("Practice/Ladder", 0, 0, 2), 2);
+
+    FormSet.reset();
+    FormMain.reset();
+    FormMain = std::make_unique<TFormMain>(*State, *Player);
+    EXPECT_EQ(FormMain->ShadowOptions(), (DrillOptions{5, 3, 2}));
+    EXPECT_FALSE(FormMain->Shadowing()) << "each run starts without a drill";
+}
+
+TEST_F(PracticeDrillTest, UnreadableOptionsGiveTheDefaults) {
+    State->Settings.SetString("Practice/Passes", "lots");
+    State->Settings.SetInt("Practice/PauseHalves", 17);
+    FormSet.reset();
+    FormMain.reset();
+    FormMain = std::make_unique<TFormMain>(*State, *Player);
+    EXPECT_EQ(FormMain->ShadowOptions(), DrillOptions{});
+}
+
+using PracticeDrillWithoutLevelsTest = PracticeFixture;
+
+TEST_F(PracticeDrillWithoutLevelsTest, ShadowingWaitsForTheSentences) {
+    ASSERT_NO_FATAL_FAILURE(StartOnLessons());
+    FormMain->ShadowBox->click();
+    EXPECT_FALSE(FormMain->Shadowing());
+    EXPECT_FALSE(FormMain->ShadowBox->isChecked());
+    EXPECT_EQ(
+        FormMain->PracticeStatus->text(),
+        QStringLiteral("The sentences are not known yet: the voice file is still being analysed."));
+    EXPECT_TRUE(FormMain->PracticeStatus->isVisible());
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace qvl
