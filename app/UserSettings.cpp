@@ -1,11 +1,15 @@
 #include "UserSettings.h"
 
+#include "ReadableFile.h"
+
 #include <QByteArray>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace qvl {
@@ -14,6 +18,20 @@ namespace {
 
 QString Key(std::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+// Larger than any settings file the program writes.
+constexpr std::uint64_t SettingsFileCap = std::uint64_t{1} << 20;
+
+// A settings file that is there but is no readable regular file (a FIFO would block the
+// read) means defaults, kept in memory: it is neither read nor written.
+bool SafeToUse(const QString& path) {
+    try {
+        ReadableFile::Open(path.toStdString(), SettingsFileCap);
+    } catch (const ReadError& e) {
+        return e.Problem() == ReadProblem::Missing;
+    }
+    return true;
 }
 
 } // namespace
@@ -43,11 +61,21 @@ UserSettings::UserSettings() : impl_(std::make_unique<Impl>()) {}
 UserSettings::~UserSettings() = default;
 
 void UserSettings::OpenDefault() {
+    // Where QSettings keeps it; looked at first, as QSettings reads it when it is made.
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/PrjQVL/PrjQVL.conf");
+    if (!SafeToUse(path)) {
+        return;
+    }
     impl_->file = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                               QStringLiteral("PrjQVL"), QStringLiteral("PrjQVL"));
 }
 
 void UserSettings::OpenFile(const std::string& path) {
+    if (!SafeToUse(QString::fromStdString(path))) {
+        return;
+    }
     impl_->file = std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat);
 }
 

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+
+#include <sys/stat.h>
 #include <string>
 
 namespace qvl {
@@ -48,6 +50,25 @@ TEST(UserSettings, MissingBrokenOrOutOfRangeValuesGiveTheFallback) {
     EXPECT_EQ(settings.Int("Study/Book", 1, 0, 3), 1);
     EXPECT_TRUE(settings.Bool("Study/Title", true));
     EXPECT_FALSE(settings.Bool("Nothing/Here", false));
+}
+
+// Something at the settings path that is no regular file: defaults, and no hang in open.
+TEST(UserSettings, AFifoOrFolderInPlaceOfTheFileMeansDefaults) {
+    QTemporaryDir dir;
+    for (const char* name : {"fifo.conf", "folder.conf"}) {
+        const std::string path = PathIn(dir, name);
+        if (std::string(name) == "fifo.conf") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        } else {
+            ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+        }
+        UserSettings settings;
+        settings.OpenFile(path);
+        EXPECT_EQ(settings.Int("Study/Book", 1, 0, 3), 1) << name;
+        settings.SetInt("Study/Book", 2);
+        EXPECT_EQ(settings.Int("Study/Book", 1, 0, 3), 2) << name;
+        EXPECT_TRUE(settings.FilePath().empty()) << name;
+    }
 }
 
 TEST(UserSettings, InMemoryWritesNoFile) {
