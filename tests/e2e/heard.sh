@@ -23,8 +23,9 @@ server=$(pactl info 2>/dev/null | sed -n 's/^Server Name: //p')
 [ "$server" = pulseaudio ] || fail "this test needs PulseAudio itself; the server at $PULSE_SERVER is '${server:-none}'"
 
 rate=44100
-# Lessons of book 2 (start and end marks, ms): short, apart from each other in the voice.
-s1=1000 e1=1700 s2=3000 e2=3600 s3=5000 e3=5600
+# Lessons of book 2 (start and end marks, ms), apart from each other in the voice. The
+# second is long enough that "Set" is surely clicked while it plays.
+s1=1000 e1=2000 s2=3000 e2=5000 s3=5500 e3=6500
 
 course=$e2e_tmp/course
 mkdir -p "$course/qvl2/english" "$course/qvl2/chinese"
@@ -95,31 +96,27 @@ for _ in $(seq 1 100); do
   pactl list sink-inputs | grep -q "application.process.id = \"$prog_pid\"" && break
   sleep 0.05
 done
-# Lesson 1 plays from its start: Repeat, three passes.
+# Lesson 1 plays from its start: Repeat, a pass or two.
 click_repeat
-sleep 2.1
-# An A-B loop from a point in the lesson to its end, two passes.
-play_for 200
+sleep 1.5
+# Pause anywhere, take A there and play on: an A-B loop from A to the lesson's end.
+click_pause
+play_for 300
 click_start
-sleep 1.2
+click_pause
+sleep 2.2
 click_select # clears the loop
-# Pause and Play.
-play_for 150
-click_pause
-play_for 400
-click_pause
-# Repeat off: the next lesson follows.
-play_for 100
+# Repeat off: lesson 1 runs out into lesson 2, which "Datum Setting" stops at its end
+# mark; its start "At" plays it again to the end mark.
 click_repeat
-sleep 1
-# "Datum Setting": lesson 2 plays to its end mark and stops; its start "At" plays it again.
+sleep 1.5
 click_set
 editor=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$prog_pid" --name '^Datum Setting$') ||
   fail "\"Datum Setting\" did not show"
 editor=${editor%%$'\n'*}
-sleep 0.8
+sleep 1.5
 click_at "$editor" $((8 + 8 + 12)) $((80 + 48 + 8))
-sleep 0.9
+sleep 2.3
 pactl unload-module "$module"
 module=
 wait "$recorder" 2>/dev/null || true
@@ -156,7 +153,7 @@ awk -v rate=$rate -v marks="$s1 $e1 $s2 $e2 $s3 $e3" '
         printf "next-lesson %d %d %.1f\n", past, vf[i] - S[ki], step
       else if (gap > rate / 20)
         printf "stop-then-at %d %d %.1f\n", past, vf[i] - S[ki], step
-      else if (vf[i] - S[ki] < rate / 100)
+      else if (vf[i] == S[ki])
         printf "repeat %d %d %.1f\n", past, vf[i] - S[ki], step
       else
         printf "loop %d A=%d %.1f\n", past, vf[i], step
@@ -188,7 +185,7 @@ awk -v fade=$((rate * 5 / 1000 + 1)) '
     loopStart = a
   }
   END {
-    if (count["repeat"] < 2 || count["loop"] < 2 || count["resume"] < 1 || count["next-lesson"] < 1 ||
+    if (count["repeat"] < 1 || count["loop"] < 2 || count["resume"] < 1 || count["next-lesson"] < 1 ||
         count["stop-then-at"] < 1) {
       print "FAIL: the program did not go through every junction (the clicks came too late?)"; failed = 1
     }
