@@ -198,30 +198,47 @@ private:
         return true;
     }
 
-    int64_t FadeOn(int64_t last, int64_t offset) const
-    {
-        Gain gain;
-        int64_t heard = last;
-        for (int64_t i = last + 1; Faded(i, offset, gain); ++i) {
-            if (rec_[std::size_t(i)] != 0)
-                heard = i;
-            if (gain.Value <= 0)
-                break;
-        }
-        return heard;
-    }
+    // The end of the fade out that follows the exact samples up to `last`, or `last`.
+    int64_t FadeOn(int64_t last, int64_t offset) const { return FadeEnd(last, offset, +1); }
+    // The start of the fade in before the exact samples from `first` on, or `first`.
+    int64_t FadeBack(int64_t first, int64_t offset) const { return FadeEnd(first, offset, -1); }
 
-    int64_t FadeBack(int64_t first, int64_t offset) const
+    // Walks from the exact edge outwards while the samples fit a falling gain. Where the
+    // gain can be read (a loud voice, a gain well inside (0, 1)) a raised cosine fitted
+    // to it says exactly where the fade reaches 0: the quiet last samples of a fade
+    // cannot tell themselves apart from the quiet first samples of what follows.
+    int64_t FadeEnd(int64_t edge, int64_t offset, int direction) const
     {
         Gain gain;
-        int64_t heard = first;
-        for (int64_t i = first - 1; Faded(i, offset, gain); --i) {
-            if (rec_[std::size_t(i)] != 0)
+        int64_t heard = edge;
+        double n = 0, sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+        for (int64_t i = edge + direction; Faded(i, offset, gain); i += direction) {
+            const float r = rec_[std::size_t(i)], v = voice_[std::size_t(i + offset)];
+            if (r != 0)
                 heard = i;
+            const float g = r / v;
+            if (std::fabs(v) > 0.1f && g > 0.05f && g < 0.95f) {
+                // Falling gain g = 0.5 + 0.5 cos(theta), theta rising by pi / length a sample.
+                const double x = double(i - edge) * direction, y = std::acos(2.0 * g - 1.0);
+                n += 1;
+                sumX += x;
+                sumY += y;
+                sumXX += x * x;
+                sumXY += x * y;
+            }
             if (gain.Value <= 0)
                 break;
         }
-        return heard;
+        if (n < 20)
+            return heard;
+        const double slope = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
+        const double intercept = (sumY - slope * sumX) / n;
+        if (slope <= 0)
+            return heard;
+        // theta = pi at the fade's last sample plus a half.
+        const double lastX = (M_PI - intercept) / slope - 0.5;
+        const int64_t end = edge + direction * int64_t(std::llround(lastX));
+        return direction > 0 ? std::min(end, heard) : std::max(end, heard);
     }
 
     std::vector<float> voice_;

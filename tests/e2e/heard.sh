@@ -81,6 +81,9 @@ bottom_click() {
   click_at "$main_window" "$1" $((HEIGHT - 30 + 8 + 8))
 }
 click_repeat() { bottom_click $((448 + 8)); }
+# The main slider's groove (246 px from x = 2) at its middle: a seek to the middle of the
+# lesson, in whole slider steps of 50 ms.
+click_slider_middle() { bottom_click $((2 + 123)); }
 click_start() { bottom_click $((248 + 18)); }
 click_select() { bottom_click $((320 + 18)); }
 click_pause() { bottom_click $((504 + 16)); }
@@ -99,12 +102,15 @@ done
 # Lesson 1 plays from its start: Repeat, a pass or two.
 click_repeat
 sleep 1.5
-# Pause anywhere, take A there and play on: an A-B loop from A to the lesson's end.
+# A seek to the middle of the lesson; a pause there, A taken where it held, and Play:
+# an A-B loop from A to the lesson's end.
+click_slider_middle
+play_for 100
 click_pause
 play_for 300
 click_start
 click_pause
-sleep 2.2
+sleep 1.6
 click_select # clears the loop
 # Repeat off: lesson 1 runs out into lesson 2, which "Datum Setting" stops at its end
 # mark; its start "At" plays it again to the end mark.
@@ -149,6 +155,8 @@ awk -v rate=$rate -v marks="$s1 $e1 $s2 $e2 $s3 $e3" '
       gap = rf[i] - rl[i - 1] - 1; step = max(sa[i - 1], sb[i]) / natural
       if (ki == kp && past < -rate / 20 && vf[i] - vl[i - 1] < rate / 20 && vl[i - 1] - vf[i] < rate / 20)
         printf "resume %s %d %.1f\n", "-", vf[i] - (vl[i - 1] + 1), step
+      else if (ki == kp && past < -rate / 100)
+        printf "seek %s %d %.1f\n", "-", vf[i], step
       else if (ki != kp)
         printf "next-lesson %d %d %.1f\n", past, vf[i] - S[ki], step
       else if (gap > rate / 20)
@@ -167,8 +175,14 @@ if [ "$mode" = report ]; then
 fi
 
 cat "$e2e_tmp/junctions"
-awk -v fade=$((rate * 5 / 1000 + 1)) '
+awk -v fade=$((rate * 5 / 1000 + 1)) -v s1=$s1 '
   function bad(why) { print "FAIL: " why ": " $0; failed = 1 }
+  # The whole millisecond whose first frame this is, or -1.
+  function msOf(f,   ms) {
+    for (ms = int(f * 1000 / 44100) - 1; ms <= int(f * 1000 / 44100) + 1; ++ms)
+      if (int(ms * 44100 / 1000) == f) return ms
+    return -1
+  }
   $1 == "other" { if ($3 > fade) bad("a sound that is not the voice, longer than a fade"); next }
   { count[$1]++; if ($4 > 1.0) bad("a step larger than the voice'"'"'s own") }
   $1 != "start" && $1 != "resume" && $2 > 0 { bad("sound past the boundary") }
@@ -177,15 +191,20 @@ awk -v fade=$((rate * 5 / 1000 + 1)) '
     bad("the first sample heard is not the target")
   }
   $1 == "resume" && $3 != 0 { bad("Play after Pause lost or repeated sound") }
+  $1 == "seek" {
+    # The slider seeks in steps of 50 ms from the start mark.
+    ms = msOf($3)
+    if (ms < 0 || (ms - s1) % 50 != 0) bad("the seek did not land on a slider step")
+  }
   $1 == "loop" {
     a = substr($3, 3) + 0
     # A is a whole millisecond: its frame is the one that millisecond truncates to.
-    if (int(int(a * 1000 / 44100) * 44100 / 1000) != a) bad("the loop did not start at A")
+    if (msOf(a) < 0) bad("the loop did not start at A")
     if (loopStart != "" && a != loopStart) bad("the loop started at another frame")
     loopStart = a
   }
   END {
-    if (count["repeat"] < 1 || count["loop"] < 2 || count["resume"] < 1 || count["next-lesson"] < 1 ||
+    if (count["repeat"] < 1 || count["seek"] < 1 || count["loop"] < 2 || count["resume"] < 1 || count["next-lesson"] < 1 ||
         count["stop-then-at"] < 1) {
       print "FAIL: the program did not go through every junction (the clicks came too late?)"; failed = 1
     }
