@@ -1,5 +1,6 @@
 #include "LessonProposal.h"
 
+#include "MarkSnap.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,40 @@ TEST(TitleFromLine, DropsLeadingBlanksAndTheBytesThatEndALine) {
     for (const auto& c : cases) {
         EXPECT_EQ(TitleFromLine(c.line), c.title) << testing::PrintToString(c.line);
     }
+}
+
+// 10 ms levels: quiet noise, and speech over the given stretches.
+std::vector<float> LevelsWithSpeech(int32_t fileMs, const std::vector<MsSpan>& speech) {
+    std::vector<float> rms(static_cast<std::size_t>(fileMs / 10));
+    for (std::size_t i = 0; i < rms.size(); ++i) {
+        rms[i] = 0.001F + 0.0005F * float(i % 7) / 7.0F;
+    }
+    for (const MsSpan& s : speech) {
+        for (int32_t t = s.StartMs; t < s.EndMs; t += 10) {
+            rms[static_cast<std::size_t>(t / 10)] = 0.1F + 0.05F * float((t / 10) % 5) / 5.0F;
+        }
+    }
+    return rms;
+}
+
+TEST(ProposeLessonMarks, MarksAMarginOutsideEachLessonsSpeech) {
+    // Two lessons of three sentences, 0.5 s apart inside a lesson, 2 s between lessons.
+    const std::vector<MsSpan> speech{{1000, 3000},   {3500, 6000},   {6500, 8000},
+                                     {10000, 12500}, {13000, 14000}, {14500, 17000}};
+    const std::vector<float> rms = LevelsWithSpeech(18000, speech);
+    const std::vector<BookLesson> lessons{{4, 6500 / 70, "Four"}, {5, 6000 / 70, "Five"}};
+    const std::vector<LessonProposal> got = ProposeLessonMarks(rms, 18000, lessons);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].Slot, 4);
+    EXPECT_EQ(got[0].Title, "Four");
+    EXPECT_EQ(got[0].StartMs, 1000 - MarkMarginMs);
+    EXPECT_EQ(got[0].EndMs, 8000 + MarkMarginMs);
+    EXPECT_EQ(got[1].Slot, 5);
+    EXPECT_EQ(got[1].StartMs, 10000 - MarkMarginMs);
+    EXPECT_EQ(got[1].EndMs, 17000 + MarkMarginMs);
+    EXPECT_GT(got[0].Sure, 0.5);
+    // No speech at all: nothing to propose.
+    EXPECT_TRUE(ProposeLessonMarks(LevelsWithSpeech(18000, {}), 18000, lessons).empty());
 }
 
 } // namespace
