@@ -188,10 +188,10 @@ void WriteInPlace(const std::string& fullPath, const std::string& target, std::s
     if (!WriteAllAt(fd.Get(), bytes)) {
         const int error = errno;
         WriteAllAt(fd.Get(), old); // best effort; the kept copy stays either way
-        throw Error(SystemReason(error));
+        throw Error(SystemReason(error) + ". The old file is kept as \"" + kept + "\"");
     }
     if (fd.Close() != 0)
-        throw Error(SystemReason(errno));
+        throw Error(SystemReason(errno) + ". The old file is kept as \"" + kept + "\"");
     ::unlink(kept.c_str());
 }
 

@@ -24,7 +24,7 @@ std::vector<std::string> ListVoiceFiles(const std::string& dir);
 // previous file whole. An existing file keeps its permissions. A symbolic link stays a
 // link: the file it points to is replaced, in that file's folder. A writable file in a
 // folder that takes no new file is written in place, after its old bytes are kept in
-// KeptCopyFolder() (removed again when the write succeeds).
+// KeptCopyFolder(): removed again when the write succeeds, named in the error when not.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 // Where a file written in place is kept meanwhile: the "kept" folder in the desktop's

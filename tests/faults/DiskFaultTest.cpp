@@ -3,6 +3,7 @@
 #include "TmpfsMount.h"
 
 #include "ErrorGuard.h"
+#include "FileAccess.h"
 #include "MediaPlayer.h"
 #include "TextPane.h"
 
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -198,6 +201,43 @@ INSTANTIATE_TEST_SUITE_P(
                       DiskFaultCase{DiskFault::ReadOnlyOptionsFile, "ReadOnlyOptionsFile", EACCES, true},
                       DiskFaultCase{DiskFault::FullDisk, "FullDisk", ENOSPC, false}),
     [](const ::testing::TestParamInfo<DiskFaultCase>& info) { return std::string(info.param.Name); });
+
+// A full disk under a folder that takes no new file: the options file is written in
+// place, and a write that does not fit leaves the old file whole and names the copy.
+TEST_F(AppFixture, AnInPlaceWriteThatDoesNotFitKeepsTheOldFileAndSaysWhereItsCopyIs)
+{
+    const std::string disk = CourseDir + "/disk";
+    fs::create_directory(disk);
+    TmpfsMount mount(disk, "64k");
+    if (!mount.Mounted())
+        GTEST_SKIP() << "no small disk to fill: " << mount.Error();
+    CourseDir = disk;
+    ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-44k-mono.mp3", "voice.mp3"));
+    WriteFile("prjqvl.ini", Options);
+    WriteFile("qvl2/english/01.txt", English);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    mount.Fill("filler");
+    fs::permissions(disk, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const CourseSnapshot before = CourseSnapshot::Take(CourseDir);
+
+    // More lines than the page the file has on the disk can take.
+    for (int book = 0; book < BookCount; ++book)
+        for (int slot = 0; slot < SlotCount; ++slot)
+            State->Table.At(book, slot) = State->Table.At(1, 0);
+    Guarded([this] { FormSet->Button8Click(); });
+    fs::permissions(disk, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(Boxes.size(), 1) << Boxes.join(u'\n').toStdString();
+    const QString kept = QString::fromStdString(KeptCopyFolder());
+    EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("%1. The old file is kept as \"%2/prjqvl.ini.")
+                                        .arg(QString::fromUtf8(std::strerror(ENOSPC)), kept)))
+        << Boxes[0].toStdString();
+    EXPECT_EQ(CourseSnapshot::Take(CourseDir).DifferencesFrom(before), "");
+    const QString keptPath = Boxes[0].section(u'"', 1, 1);
+    std::ifstream in(keptPath.toStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Options);
+    fs::remove(keptPath.toStdString());
+}
 
 // A book folder without its english or chinese folder.
 class MissingFolderTest : public AppFixture, public ::testing::WithParamInterface<const char*> {};
