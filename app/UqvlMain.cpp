@@ -67,6 +67,7 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
     FitCaptions(*this);
     ConnectHandlers();
     SetUpPractice();
+    ConnectSpeed();
     UpdateCaption();
     // Centred on its screen, and no larger than the screen at any scale.
     const QScreen* screen = this->screen();
@@ -78,10 +79,15 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
     Timer1->start();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    MediaPlayer1.SetPoster({});
+}
 
 void TFormMain::SetFormSet(TFormSet* formSet) {
     FormSet = formSet;
+    if (FormSet != nullptr) {
+        FormSet->installEventFilter(this); // shown or hidden: the end mark's rule changes
+    }
 }
 
 void TFormMain::BuildLayout() {
@@ -238,6 +244,7 @@ QWidget* TFormMain::BuildBottomStrip() {
     CheckBox1->setToolTip(QStringLiteral("重复"));
     Button7 = PlacedButton(controls, "Button7", QStringLiteral("Pause"), 504, 8, 33, 17);
     CheckAMET = PlacedCheckBox(controls, "CheckAMET", QStringLiteral("AMT"), 568, 8, 49, 17);
+    BuildSpeedBox(controls);
     row->addWidget(controls, 1);
 
     auto* right = BorderlessPanel("Panel8");
@@ -340,6 +347,8 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         Guarded([this] { Panel4Resize(); });
     } else if (watched == Panel1 && event->type() == QEvent::Resize) {
         AnalysisLine->resize(Panel1->width(), AnalysisLineHeight);
+    } else if (watched == FormSet && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        Guarded([this] { UpdateSpan(); });
     } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
         rowAtPress_ = ListBox1->currentRow();
     }

@@ -2,6 +2,10 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <optional>
+
+#include "ListeningSpan.h"
+#include "MediaPlayer.h"
 #include "SentenceSteps.h"
 #include "ShadowDrill.h"
 
@@ -20,12 +24,12 @@ class QSplitter;
 class QTimer;
 class QFrame;
 class QDialog;
+class QDoubleSpinBox;
 
 namespace qvl {
 
 struct ProgramState;
 class MediaPlayer;
-struct PlaySpan;
 class PositionSlider;
 class ProgressLine;
 class TextPane;
@@ -74,11 +78,21 @@ public:
     void Button7Click();   // "Pause"/"Play"
     void TrackBar1Change();
 
-    // Where the player's feed ends what it plays, from the rules in force; again whenever
-    // one of them changes.
+    // Where the player's feed ends what it plays: the shadowing drill's span while it
+    // holds a sentence, else what the tick's rules give (the end mark, "Repeat", the
+    // loop, the editor). Again whenever one of them may have changed; only a change of
+    // the answer reaches the player, so a drill's passes are not started over.
     void UpdateSpan();
     // The shadowing drill's span while it holds a sentence.
     bool PracticeSpan(PlaySpan& span) const;
+
+    // Listening speed, 0.5 to 1.5 in steps of 0.05 (a value between steps goes to the
+    // nearest), shown in SpeedBox and remembered as "Listening/Speed".
+    void SetSpeed(double speed);
+    void SpeedUp();    // + 0.05
+    void SpeedDown();  // - 0.05
+    void ResetSpeed(); // 1.00
+    double Speed() const;
 
     // Shows " (no sound output)" in the caption while the player has no sound server.
     void UpdateCaption();
@@ -135,6 +149,7 @@ public:
     QCheckBox* CheckBox1 = nullptr; // "Repeat"
     QPushButton* Button7 = nullptr; // "Pause"
     QCheckBox* CheckAMET = nullptr; // "AMT"
+    QDoubleSpinBox* SpeedBox = nullptr; // "1.00×"
     QPushButton* Button1 = nullptr; // "Set"
     QPushButton* Button2 = nullptr; // "Exit"
     QTimer* Timer1 = nullptr;
@@ -199,6 +214,8 @@ private:
     void PracticeTick(int32_t p); // each listening tick
     void DrillChanged();          // the drill's span is due again
     QString PassText() const;
+    void BuildSpeedBox(QWidget* strip);
+    void ConnectSpeed();
     void ApplyTextSize();
     int BookIndex() const;
     void ApplyBook(int row); // the chooser's book, with that entry selected
@@ -216,6 +233,7 @@ private:
     bool AutoSaveTextsAtClose();
 
     bool shown_ = false;
+    std::optional<std::optional<PlaySpan>> span_; // what the player was last told
     bool selectingFromProgram_ = false;
     int rowAtPress_ = -1;
     int textSizeOffset_ = 0;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <cstdint>
@@ -29,15 +30,42 @@ bool LoopActive(const PositionSlider& slider) {
 
 // The one place that decides where the player's feed ends the stretch it plays.
 void TFormMain::UpdateSpan() {
-    PlaySpan span;
-    if (PracticeSpan(span)) {
-        MediaPlayer1.SetSpan(span);
+    std::optional<PlaySpan> play;
+    PlaySpan drill;
+    if (PracticeSpan(drill)) {
+        play = drill;
+    } else {
+        ListeningRules rules;
+        rules.Editing = FormSet != nullptr && FormSet->isVisible();
+        rules.MarkStart = State.MarkStart;
+        rules.MarkEnd = State.MarkEnd;
+        rules.Repeat = CheckBox1->isChecked();
+        rules.LastLesson = ListBox1->currentRow() >= ListBox1->count() - 1;
+        rules.LoopActive = LoopActive(*TrackBar1);
+        rules.LoopFrom = State.LoopFrom;
+        rules.LoopTo = State.LoopTo;
+        const ListeningSpan span = ChooseListeningSpan(rules);
+        if (span.Action != ListeningSpan::Kind::None) {
+            play = PlaySpan{};
+            play->EndMs = span.EndMs;
+            play->Action = span.Action == ListeningSpan::Kind::Wrap ? SpanAction::Wrap : SpanAction::Stop;
+            play->WrapToMs = span.WrapToMs;
+        }
+    }
+    if (span_ == play) {
         return;
     }
-    MediaPlayer1.ClearSpan();
+    span_ = play;
+    if (play) {
+        MediaPlayer1.SetSpan(*play);
+    } else {
+        MediaPlayer1.ClearSpan();
+    }
 }
 
 void TFormMain::Timer1Timer() {
+    // A mark, the loop or "Repeat" may have changed without a handler of this window.
+    UpdateSpan();
     int32_t p = MediaPlayer1.Position();
     // The sound server can go away while a lesson plays; the caption says so at once.
     UpdateCaption();
@@ -100,6 +128,7 @@ void TFormMain::Button3Click() {
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
     BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
                                                    : QStringLiteral("Select"));
+    UpdateSpan();
 }
 
 void TFormMain::Button4Click() {
@@ -108,6 +137,7 @@ void TFormMain::Button4Click() {
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
     BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
                                                    : QStringLiteral("Select"));
+    UpdateSpan();
 }
 
 void TFormMain::BitBtn1Click() {
@@ -122,6 +152,7 @@ void TFormMain::BitBtn1Click() {
         TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
         BitBtn1->setText(QStringLiteral("Clear"));
     }
+    UpdateSpan();
 }
 
 void TFormMain::Button7Click() {

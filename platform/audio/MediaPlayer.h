@@ -28,6 +28,7 @@ struct PlaySpan {
     int32_t GapMs = 0;
     int Passes = 0;
     std::vector<double> PassSpeeds;
+    bool operator==(const PlaySpan&) const = default;
 };
 
 // One voice file at a time. Times in and out are milliseconds from the start of the

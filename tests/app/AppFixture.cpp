@@ -6,6 +6,8 @@
 #include "QuestionBox.h"
 #include "VoiceAnalysisHost.h"
 
+#include <QCoreApplication>
+
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -120,11 +122,14 @@ void AppFixture::CopyVoice(std::string_view fixture, std::string_view asName, in
 }
 
 void AppFixture::Advance(int32_t ms) {
+    // What a handler asked of the player reaches the output once it has returned.
+    QCoreApplication::processEvents();
     Sink->Advance(ms);
 }
 
 void AppFixture::Tick(int count) {
     for (int i = 0; i < count; ++i) {
+        QCoreApplication::processEvents();
         Guarded([this] { FormMain->Timer1Timer(); });
     }
 }

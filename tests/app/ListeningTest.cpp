@@ -1,10 +1,12 @@
 #include "AppFixture.h"
 
+#include "ManualClockSink.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
 #include "TimeValue.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -109,7 +111,10 @@ TEST_P(LessonEndTest, AtTheEndMarkRepeatsOrGoesOn) {
     EXPECT_EQ(Player->Position(), c.ExpectedPosition);
     EXPECT_EQ(Player->Mode(), PlayerMode::Playing);
     if (c.ExpectedRow == 0) {
-        EXPECT_EQ(MainSlider().Position(), sliderBeforeEnd) << "the end tick moves no slider";
+        // The player wrapped on the end mark's sample: the tick sees the replay already
+        // under way and the slider follows it.
+        EXPECT_LT(MainSlider().Position(), sliderBeforeEnd);
+        EXPECT_EQ(MainSlider().Position(), 0);
     } else {
         EXPECT_EQ(State->MarkStart, SecondStart);
         EXPECT_EQ(MainSlider().Position(), 0);
@@ -405,6 +410,90 @@ TEST_F(ListeningTest, TicksRestAfterAFailedOpen) {
     EXPECT_EQ(FormSet->Label8->text(), position);
     EXPECT_EQ(FormSet->TrackBar1->Position(), editorSlider);
     EXPECT_EQ(Boxes.size(), 1) << Boxes.join(u'\n').toStdString();
+}
+
+// A selection opens the voice file and plays, sets the editor's slider, then starts at
+// the start mark: only the last of them is heard, as one start.
+TEST_F(ListeningTest, ALessonSelectionStartsPlaybackOnceAtItsStartMark) {
+    ASSERT_NO_FATAL_FAILURE(StartWithLessons());
+    RunFor(200);
+    const int restarts = Sink->Restarts();
+    ASSERT_NO_FATAL_FAILURE(UserSelectLesson(1));
+    EXPECT_EQ(Player->Position(), SecondStart);
+    Advance(100);
+    EXPECT_EQ(Sink->Restarts(), restarts + 1);
+    EXPECT_EQ(Player->Position(), SecondStart + 100);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+// The player is told the boundary the tick's rules give, so it acts on the sample
+// without a tick: "Repeat" wraps, without it playback stops for "Next", a loop wraps
+// from B to A, and the editor stops at the end mark.
+TEST_F(ListeningTest, ThePlayerKeepsTheBoundaryTheRulesGive) {
+    ASSERT_NO_FATAL_FAILURE(StartWithLessons());
+    Tick();
+    Advance(FirstEnd - FirstStart + 300);
+    EXPECT_EQ(Player->Mode(), PlayerMode::Stopped);
+    EXPECT_EQ(Player->Position(), FirstEnd);
+    Tick();
+    EXPECT_EQ(SelectedRow(), 1) << "the tick goes on to the next lesson as before";
+
+    ASSERT_NO_FATAL_FAILURE(UserSelectLesson(0));
+    FormMain->CheckBox1->setChecked(true);
+    Advance(FirstEnd - FirstStart + 300);
+    EXPECT_EQ(Player->Mode(), PlayerMode::Playing);
+    EXPECT_EQ(Player->Position(), FirstStart + 300);
+
+    TakeLoopPoint(FormMain->Button3, 1500);
+    TakeLoopPoint(FormMain->Button4, 2000);
+    PlayFrom(1900);
+    Advance(150);
+    EXPECT_EQ(Player->Position(), 1550) << "wrapped from B to A";
+
+    FormMain->BitBtn1->click(); // the loop cleared
+    FormSet->show();
+    PlayFrom(2900);
+    Advance(300);
+    EXPECT_EQ(Player->Mode(), PlayerMode::Stopped);
+    EXPECT_EQ(Player->Position(), FirstEnd);
+    FormSet->hide();
+    PlayFrom(2900);
+    Advance(300);
+    EXPECT_EQ(Player->Position(), FirstStart + 200) << "hidden again: \"Repeat\" wraps";
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(ListeningTest, SpeedGoesInStepsAndIsRemembered) {
+    ASSERT_NO_FATAL_FAILURE(StartWithLessons());
+    EXPECT_EQ(Player->Speed(), 1.0);
+    EXPECT_EQ(FormMain->SpeedBox->text(), QStringLiteral("1.00×"));
+    FormMain->SpeedDown();
+    FormMain->SpeedDown();
+    FormMain->SpeedDown();
+    FormMain->SpeedDown();
+    FormMain->SpeedDown();
+    EXPECT_DOUBLE_EQ(Player->Speed(), 0.75);
+    EXPECT_EQ(FormMain->SpeedBox->text(), QStringLiteral("0.75×"));
+    FormMain->SetSpeed(1.37);
+    EXPECT_DOUBLE_EQ(Player->Speed(), 1.35);
+    for (int i = 0; i < 5; ++i) {
+        FormMain->SpeedUp();
+    }
+    EXPECT_DOUBLE_EQ(Player->Speed(), 1.5);
+    FormMain->SpeedBox->stepDown(); // the learner's click on its arrow
+    EXPECT_DOUBLE_EQ(Player->Speed(), 1.45);
+    FormMain->SetSpeed(0.2);
+    EXPECT_DOUBLE_EQ(Player->Speed(), 0.5);
+    FormMain->SetSpeed(0.8);
+    EXPECT_DOUBLE_EQ(State->Settings.Double("Listening/Speed", 0, 0, 2), 0.8);
+
+    // The next run starts at the speed chosen last.
+    MediaPlayer other(std::make_shared<ManualClockSink>());
+    TFormMain again(*State, other);
+    EXPECT_DOUBLE_EQ(other.Speed(), 0.8);
+    EXPECT_EQ(again.SpeedBox->text(), QStringLiteral("0.80×"));
+    FormMain->ResetSpeed();
+    EXPECT_EQ(Player->Speed(), 1.0);
 }
 
 } // namespace

@@ -343,6 +343,10 @@ TEST_P(MarkFromPositionTest, TakesThePlayingPositionOrIgnoresTheClick) {
         Boxes.clear();
     } else {
         PlayFrom(1234);
+        // No tick runs here to act at the end mark; once the play has reached the output,
+        // the player must not stop there either.
+        Advance(0);
+        Player->ClearSpan();
     }
     ASSERT_EQ(EditorSlider().Max() >= 1000, c.Copies == LongCopies);
     const std::vector<QString> startFields = Texts(StartFields());

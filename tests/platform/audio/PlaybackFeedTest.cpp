@@ -21,6 +21,15 @@ int64_t FrameAt(int32_t ms)
     return int64_t(ms) * Rate / 1000;
 }
 
+PlaySpan SpanOf(int32_t endMs, SpanAction action, int32_t wrapToMs)
+{
+    PlaySpan span;
+    span.EndMs = endMs;
+    span.Action = action;
+    span.WrapToMs = wrapToMs;
+    return span;
+}
+
 // The player over a file of frame numbers, into a sink that hears 30 ms after it pulls.
 class PlaybackFeedTest : public ::testing::Test {
 protected:
@@ -71,7 +80,7 @@ void ExpectFrames(const std::vector<HeardFrame>& heard, std::size_t from, int64_
 
 TEST_F(PlaybackFeedTest, AStopAtTheEndFeedsNothingPastItFadesOutAndReadsTheEnd)
 {
-    player.SetSpan({1000, SpanAction::Stop, 0});
+    player.SetSpan(SpanOf(1000, SpanAction::Stop, 0));
     player.SetStartPos(500);
     player.Play();
     EXPECT_EQ(player.Position(), 500);
@@ -98,7 +107,7 @@ TEST_F(PlaybackFeedTest, AStopAtTheEndFeedsNothingPastItFadesOutAndReadsTheEnd)
 
 TEST_F(PlaybackFeedTest, AWrapFeedsTheTargetAsTheVeryNextFrameAndThePositionNeverReadsTheEnd)
 {
-    player.SetSpan({1000, SpanAction::Wrap, 400});
+    player.SetSpan(SpanOf(1000, SpanAction::Wrap, 400));
     player.SetStartPos(900);
     player.Play();
     RunUntil(1400, [] { return false; }, 7);
@@ -119,14 +128,12 @@ TEST_F(PlaybackFeedTest, AWrapFeedsTheTargetAsTheVeryNextFrameAndThePositionNeve
         ExpectRamp(heard, at - std::size_t(Fade), Fade, false);
         ExpectRamp(heard, at, Fade, true);
     }
-    // At the very sample of the wrap, the position is the target.
-    sink->Advance(0);
 }
 
 TEST_F(PlaybackFeedTest, PositionRightAfterAWrapReadsTheTarget)
 {
     sink->SetLatencyMs(0);
-    player.SetSpan({1000, SpanAction::Wrap, 400});
+    player.SetSpan(SpanOf(1000, SpanAction::Wrap, 400));
     player.SetStartPos(950);
     player.Play();
     sink->Advance(49);
@@ -182,7 +189,7 @@ TEST_F(PlaybackFeedTest, BoundariesStayExactWhenStretched)
     for (const double speed : {0.75, 1.25}) {
         SCOPED_TRACE(speed);
         player.SetSpeed(speed);
-        player.SetSpan({1500, SpanAction::Wrap, 500});
+        player.SetSpan(SpanOf(1500, SpanAction::Wrap, 500));
         player.SetStartPos(500);
         player.Play();
         sink->TakeSamples();
@@ -207,7 +214,7 @@ TEST_F(PlaybackFeedTest, BoundariesStayExactWhenStretched)
     for (const double speed : {0.75, 1.25}) {
         SCOPED_TRACE(speed);
         player.SetSpeed(speed);
-        player.SetSpan({1500, SpanAction::Wrap, 500});
+        player.SetSpan(SpanOf(1500, SpanAction::Wrap, 500));
         player.SetStartPos(500);
         player.Play();
         sink->TakeSamples();
@@ -249,7 +256,7 @@ TEST_F(PlaybackFeedTest, ASpeedChangeTakesEffectWithoutARestart)
 TEST_F(PlaybackFeedTest, ADrillMakesItsPassesAtTheirSpeedsWithExactGapsThenGoesOn)
 {
     sink->SetLatencyMs(0);
-    PlaySpan drill{1000, SpanAction::Wrap, 500};
+    PlaySpan drill = SpanOf(1000, SpanAction::Wrap, 500);
     drill.GapMs = 200;
     drill.Passes = 3;
     drill.PassSpeeds = {1.0, 0.75};
