@@ -8,3 +8,6 @@ target_compile_definitions(bench_audio PRIVATE
   QVL_BENCH_CACHE_DIR="${CMAKE_BINARY_DIR}/bench-cache"
   QVL_VOICE_PROBE="$<TARGET_FILE:voice-probe>")
 add_dependencies(bench_audio voice-probe)
+
+add_executable(bench_stretch ${CMAKE_CURRENT_SOURCE_DIR}/audio/StretchBench.cpp)
+target_link_libraries(bench_stretch PRIVATE qvl_audio benchmark::benchmark)
