@@ -240,6 +240,7 @@ private:
     StudyKeys* keys_ = nullptr;
     std::shared_ptr<const VoiceLevels> levels_;
     std::vector<MsSpan> sentences_;
+    MsSpan sentenceMarks_;                   // the marks the sentences were found within
     int loopSentence_ = -1;
     bool shadowing_ = false;
     ShadowDrill drill_;

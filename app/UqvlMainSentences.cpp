@@ -28,6 +28,7 @@ void TFormMain::UpdateSentences() {
     }
     sentences_.clear();
     loopSentence_ = -1;
+    sentenceMarks_ = {State.MarkStart, State.MarkEnd};
     if (levels_ != nullptr && MediaPlayer1.IsOpen()) {
         // A lesson without an end mark runs to the end of its voice file.
         const int32_t end = State.MarkEnd > State.MarkStart ? State.MarkEnd : levels_->LengthMs();
@@ -198,6 +199,10 @@ void TFormMain::DrillChanged() {
 }
 
 void TFormMain::PracticeTick(int32_t p) {
+    // "Ok" in Datum Setting may have moved the lesson's marks.
+    if (sentenceMarks_ != MsSpan{State.MarkStart, State.MarkEnd}) {
+        UpdateSentences();
+    }
     if (shadowing_) {
         const bool wasInDrilled = drill_.InDrilled();
         if (drill_.Follow(p) || wasInDrilled != drill_.InDrilled()) {

@@ -36,11 +36,16 @@ TEST_F(PracticeLayoutTest, ThePracticeStripMovesNoControlThatWasThere) {
         };
         const int strip = h - 30; // the bottom strip's top
         const std::vector<Place> places{
-            {w.TrackBar1, {2, strip + 4, 246, 22}},     {w.Button3, {248, strip + 8, 37, 17}},
-            {w.Button4, {284, strip + 8, 37, 17}},      {w.BitBtn1, {320, strip + 8, 37, 17}},
-            {w.Button6, {368, strip + 8, 33, 17}},      {w.Button8, {400, strip + 8, 33, 17}},
-            {w.CheckBox1, {448, strip + 8, 54, 17}},    {w.Button7, {504, strip + 8, 33, 17}},
-            {w.CheckAMET, {568, strip + 8, 49, 17}},    {w.Button1, {r - 93 + 8, strip + 7, 33, 17}},
+            {w.TrackBar1, {2, strip + 4, 246, 22}},
+            {w.Button3, {248, strip + 8, 37, 17}},
+            {w.Button4, {284, strip + 8, 37, 17}},
+            {w.BitBtn1, {320, strip + 8, 37, 17}},
+            {w.Button6, {368, strip + 8, 33, 17}},
+            {w.Button8, {400, strip + 8, 33, 17}},
+            {w.CheckBox1, {448, strip + 8, 54, 17}},
+            {w.Button7, {504, strip + 8, 33, 17}},
+            {w.CheckAMET, {568, strip + 8, 49, 17}},
+            {w.Button1, {r - 93 + 8, strip + 7, 33, 17}},
             {w.Button2, {r - 93 + 48, strip + 7, 33, 17}},
             {w.CheckBox2, {8, strip - 33 + 8, 57, 17}},
         };

@@ -48,6 +48,14 @@ TEST_F(PracticeSentencesTest, TheLessonsSentencesAreTicksOnItsSlider) {
     EXPECT_EQ(FormMain->TrackBar1->Ticks(), std::vector<int>{(15150 - SecondStart) / 50});
 }
 
+TEST_F(PracticeSentencesTest, NewMarksFromTheEditorBoundTheSentencesAtTheNextTick) {
+    GiveLevels();
+    State->MarkStart = 4500; // the editor's "Mark Start"
+    Tick();
+    ASSERT_FALSE(FormMain->Sentences().empty());
+    EXPECT_EQ(FormMain->Sentences().front(), (MsSpan{Sentence1, 6950}));
+}
+
 TEST_F(PracticeSentencesTest, StepsGoExactlyToSentenceStartsAndStopAtTheEnds) {
     GiveLevels();
     PlayAt(7000); // in the pause after the second sentence
