@@ -253,7 +253,14 @@ void TFormMain::RunStudyAction(StudyAction action) {
     case StudyAction::Shadowing:
         ToggleShadowing();
         break;
-    default:
+    case StudyAction::SpeedDown:
+        SpeedDown();
+        break;
+    case StudyAction::SpeedUp:
+        SpeedUp();
+        break;
+    case StudyAction::SpeedReset:
+        ResetSpeed();
         break;
     }
 }

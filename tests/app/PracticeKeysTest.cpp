@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -29,13 +30,15 @@ struct Observed {
     bool KeyMapShown;
     int32_t LoopTo;
     bool Shadowing;
+    long Speed; // hundredths
     bool operator==(const Observed&) const = default;
 };
 
 void PrintTo(const Observed& o, std::ostream* os) {
     *os << "{mode " << static_cast<int>(o.Mode) << ", at " << o.Position << ", row " << o.Row
         << ", text " << o.TextSize << ", chinese hidden " << o.ChineseHidden << ", key map "
-        << o.KeyMapShown << ", B " << o.LoopTo << ", shadowing " << o.Shadowing << "}";
+        << o.KeyMapShown << ", B " << o.LoopTo << ", shadowing " << o.Shadowing << ", speed "
+        << o.Speed << "}";
 }
 
 enum class Place { List, Button, Slider, Pane };
@@ -69,7 +72,8 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
                 FormMain->Memo2->isHidden(),
                 FormMain->KeyMapWindow != nullptr && FormMain->KeyMapWindow->isVisible(),
                 State->LoopTo,
-                FormMain->Shadowing()};
+                FormMain->Shadowing(),
+                std::lround(FormMain->Speed() * 100)};
     }
 
     QWidget* Where(Place p) const {
@@ -105,17 +109,16 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
             o.Position += 1000;
             break;
         case StudyAction::PreviousLesson:
-            o = {PlayerMode::Playing, FirstStart,           o.Row - 1, o.TextSize, o.ChineseHidden,
-                 o.KeyMapShown,       FirstEnd - FirstStart};
+            o.Mode = PlayerMode::Playing;
+            o.Position = FirstStart;
+            o.Row -= 1;
+            o.LoopTo = FirstEnd - FirstStart;
             break;
         case StudyAction::NextLesson:
-            o = {PlayerMode::Playing,
-                 SecondStart,
-                 o.Row + 1,
-                 o.TextSize,
-                 o.ChineseHidden,
-                 o.KeyMapShown,
-                 SecondEnd - SecondStart};
+            o.Mode = PlayerMode::Playing;
+            o.Position = SecondStart;
+            o.Row += 1;
+            o.LoopTo = SecondEnd - SecondStart;
             break;
         case StudyAction::TextLarger:
             o.TextSize += 2;
@@ -141,6 +144,15 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
         case StudyAction::LoopSentence:
             o.LoopTo = 6950 - FirstStart;
             break;
+        case StudyAction::SpeedDown:
+            o.Speed -= 5;
+            break;
+        case StudyAction::SpeedUp:
+            o.Speed += 5;
+            break;
+        case StudyAction::SpeedReset:
+            o.Speed = 100;
+            break;
         case StudyAction::Shadowing:
             o.Shadowing = true;
             o.Position = Sentence1; // from the start of the sentence being heard
@@ -154,6 +166,9 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
     // The lesson a lesson key acts from, and the position every case starts at.
     void Prepare(StudyAction action) {
         GiveLevels();
+        if (action == StudyAction::SpeedReset) {
+            FormMain->SetSpeed(1.25);
+        }
         if (action == StudyAction::PreviousLesson) {
             FormMain->Button8Click();
             ASSERT_EQ(SelectedRow(), 1);
