@@ -14,6 +14,9 @@
 namespace qvl {
 namespace {
 
+// A frame number read back from a faded sample is off by a little float rounding.
+constexpr double OneFrame = 0.5;
+
 int64_t FrameAt(int32_t ms) {
     return int64_t{ms} * 44100 / 1000;
 }
@@ -181,6 +184,48 @@ TEST_F(PracticeDrillTest, UnreadableOptionsGiveTheDefaults) {
     FormMain.reset();
     FormMain = std::make_unique<TFormMain>(*State, *Player);
     EXPECT_EQ(FormMain->ShadowOptions(), DrillOptions{});
+}
+
+TEST_F(PracticeDrillTest, ARepeatedSentenceStartsExactlyAtItsStart) {
+    PlayAt(6500); // in the second sentence
+    RunFor(200);
+    Sink->KeepSamples(true);
+    FormMain->StepSentence(SentenceStep::Repeat);
+    RunFor(300);
+    const std::vector<test::HeardFrame> heard = test::ReadFrameNumbers(Sink->TakeSamples());
+    ASSERT_FALSE(heard.empty());
+    // What fades out of the old place is past the sentence's end; the first frame of the
+    // new place is the start itself, and nothing of the sentence before is heard.
+    std::size_t first = 0;
+    while (first < heard.size() && heard[first].Frame >= FrameAt(6500)) {
+        ++first;
+    }
+    ASSERT_LT(first, heard.size());
+    EXPECT_NEAR(heard[first].Frame, static_cast<double>(FrameAt(Sentence1)), OneFrame);
+    for (const test::HeardFrame& h : heard) {
+        if (h.Gain > 0) {
+            ASSERT_GE(h.Frame, static_cast<double>(FrameAt(Sentence1)) - OneFrame);
+        }
+    }
+}
+
+TEST_F(PracticeDrillTest, TheSentenceLoopWrapsExactlyAtItsEnds) {
+    PlayAt(6000);
+    FormMain->ToggleSentenceLoop();
+    Tick(); // the window gives the player the loop's span
+    Sink->KeepSamples(true);
+    RunFor(3000);
+    const std::vector<test::HeardFrame> heard = test::ReadFrameNumbers(Sink->TakeSamples());
+    int wraps = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        ASSERT_LT(heard[i].Frame, static_cast<double>(FrameAt(6950)) - OneFrame) << "past B";
+        if (heard[i].Frame < heard[i - 1].Frame) {
+            ++wraps;
+            EXPECT_NEAR(heard[i].Frame, static_cast<double>(FrameAt(Sentence1)), OneFrame);
+            EXPECT_NEAR(heard[i - 1].Frame, static_cast<double>(FrameAt(6950) - 1), OneFrame);
+        }
+    }
+    EXPECT_GE(wraps, 1);
 }
 
 using PracticeDrillWithoutLevelsTest = PracticeFixture;
