@@ -5,7 +5,7 @@
 // sample there is the voice's own times a gain that moves smoothly towards 0.
 // Prints one line per stretch, in the order heard:
 //   heard REC_FIRST REC_LAST VOICE_FIRST VOICE_LAST FADE_IN FADE_OUT STEP_BEFORE STEP_AFTER
-// (frames; FADE_* how many samples of the stretch are attenuated; STEP_* the largest
+// (frames; FADE_* how long the fade at either end is, from where its gain leaves 1; STEP_* the largest
 // step between neighbouring samples of the recording in the three samples around the
 // stretch's first and last sample), after a first line
 //   voice FRAMES RATE NATURAL_STEP
@@ -90,12 +90,12 @@ public:
                 --first;
             while (last + 1 < n && Exact(last + 1, offset))
                 ++last;
-            const int64_t exactFirst = first, exactLast = last;
-            first = FadeBack(first, offset);
-            last = FadeOn(last, offset);
+            const Fade in = FadeEnd(first, offset, -1), out = FadeEnd(last, offset, +1);
+            first = in.Edge;
+            last = out.Edge;
             if (!found.empty() && first <= found.back().RecLast)
                 first = found.back().RecLast + 1; // a fade never reaches into the stretch before
-            found.push_back({first, last, first + offset, last + offset, exactFirst - first, last - exactLast});
+            found.push_back({first, last, first + offset, last + offset, in.Length, out.Length});
             i = last + 1;
         }
         return found;
@@ -198,16 +198,16 @@ private:
         return true;
     }
 
-    // The end of the fade out that follows the exact samples up to `last`, or `last`.
-    int64_t FadeOn(int64_t last, int64_t offset) const { return FadeEnd(last, offset, +1); }
-    // The start of the fade in before the exact samples from `first` on, or `first`.
-    int64_t FadeBack(int64_t first, int64_t offset) const { return FadeEnd(first, offset, -1); }
+    struct Fade {
+        int64_t Edge;   // the fade's outer end, or the exact edge when there is none
+        int64_t Length; // samples from where the gain leaves 1 to the outer end
+    };
 
     // Walks from the exact edge outwards while the samples fit a falling gain. Where the
     // gain can be read (a loud voice, a gain well inside (0, 1)) a raised cosine fitted
     // to it says exactly where the fade reaches 0: the quiet last samples of a fade
     // cannot tell themselves apart from the quiet first samples of what follows.
-    int64_t FadeEnd(int64_t edge, int64_t offset, int direction) const
+    Fade FadeEnd(int64_t edge, int64_t offset, int direction) const
     {
         Gain gain;
         int64_t heard = edge;
@@ -229,16 +229,18 @@ private:
             if (gain.Value <= 0)
                 break;
         }
+        const Fade walked{heard, (heard - edge) * direction};
         if (n < 20)
-            return heard;
+            return walked;
         const double slope = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
         const double intercept = (sumY - slope * sumX) / n;
         if (slope <= 0)
-            return heard;
-        // theta = pi at the fade's last sample plus a half.
-        const double lastX = (M_PI - intercept) / slope - 0.5;
-        const int64_t end = edge + direction * int64_t(std::llround(lastX));
-        return direction > 0 ? std::min(end, heard) : std::max(end, heard);
+            return walked;
+        // theta is 0 half a sample before the fade's first sample and pi half a sample
+        // after its last.
+        const auto firstX = int64_t(std::llround(-intercept / slope + 0.5));
+        const auto lastX = std::min(int64_t(std::llround((M_PI - intercept) / slope - 0.5)), walked.Length);
+        return {edge + direction * lastX, lastX - firstX + 1};
     }
 
     std::vector<float> voice_;

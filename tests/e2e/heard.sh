@@ -145,7 +145,7 @@ awk -v rate=$rate -v marks="$s1 $e1 $s2 $e2 $s3 $e3" '
   $1 == "voice" { natural = $4 }
   $1 == "other" { print "other", $2, $3 - $2 + 1; next }
   $1 == "heard" {
-    n++; rf[n] = $2; rl[n] = $3; vf[n] = $4; vl[n] = $5; sb[n] = $8; sa[n] = $9
+    n++; rf[n] = $2; rl[n] = $3; vf[n] = $4; vl[n] = $5; fo[n] = $7; sb[n] = $8; sa[n] = $9
   }
   END {
     if (n == 0) { print "nothing heard"; exit 1 }
@@ -154,7 +154,8 @@ awk -v rate=$rate -v marks="$s1 $e1 $s2 $e2 $s3 $e3" '
       kp = lesson(vf[i - 1]); ki = lesson(vf[i]); past = vl[i - 1] - (E[kp] - 1)
       gap = rf[i] - rl[i - 1] - 1; step = max(sa[i - 1], sb[i]) / natural
       if (ki == kp && past < -rate / 20 && vf[i] - vl[i - 1] < rate / 20 && vl[i - 1] - vf[i] < rate / 20)
-        printf "resume %s %d %.1f\n", "-", vf[i] - (vl[i - 1] + 1), step
+        # A pause that fades out plays its fade from the frame it holds, and Play starts there.
+        printf "resume %s %d %.1f\n", "-", vf[i] - (vl[i - 1] + 1 - fo[i - 1]), step
       else if (ki == kp && past < -rate / 100)
         printf "seek %s %d %.1f\n", "-", vf[i], step
       else if (ki != kp)
