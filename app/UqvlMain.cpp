@@ -15,6 +15,8 @@
 #include "UqvlSet.h"
 #include "VoiceAnalysisHost.h"
 #include "WindowFonts.h"
+#include "ScrollingClient.h"
+#include "ShrinkingRow.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -49,6 +51,7 @@ constexpr int ColumnSplitterWidth = 5;
 constexpr int PaneSplitterHeight = 3;
 constexpr int EnglishPaneHeight = 346;
 constexpr int ChooserMargins = 16; // 8 px on either side
+constexpr int LeastSliderWidth = 36; // still a handle and some groove to aim at
 constexpr int AnalysisLineHeight = 2; // within the strip's free 4 px above the slider
 
 const QString MainCaption = QStringLiteral("Quorvel English Learning");
@@ -69,10 +72,12 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
     SetUpPractice();
     ConnectSpeed();
     UpdateCaption();
-    // Centred on its screen, and no larger than the screen at any scale.
+    // Centred on its screen, and no larger than the screen at any scale. Its least size
+    // shows every control; a screen smaller still makes the window scroll.
     const QScreen* screen = this->screen();
     const QRect area =
         screen != nullptr ? screen->availableGeometry() : QRect(0, 0, WindowWidth, WindowHeight);
+    setMinimumSize(client_->minimumSizeHint().boundedTo(area.size()));
     setGeometry(KeptInside(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(WindowWidth, WindowHeight), area),
         area));
@@ -91,11 +96,12 @@ void TFormMain::SetFormSet(TFormSet* formSet) {
 }
 
 void TFormMain::BuildLayout() {
-    auto* root = new QVBoxLayout(this);
+    client_ = MakeScrollingClient(*this);
+    auto* root = new QVBoxLayout(client_);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    Splitter2 = Named(new QSplitter(Qt::Horizontal, this), "Splitter2");
+    Splitter2 = Named(new QSplitter(Qt::Horizontal, client_), "Splitter2");
     Splitter2->setHandleWidth(ColumnSplitterWidth);
     Splitter2->setChildrenCollapsible(false);
     Splitter2->addWidget(BuildColumn());
@@ -245,6 +251,8 @@ QWidget* TFormMain::BuildBottomStrip() {
     Button7 = PlacedButton(controls, "Button7", QStringLiteral("Pause"), 504, 8, 33, 17);
     CheckAMET = PlacedCheckBox(controls, "CheckAMET", QStringLiteral("AMT"), 568, 8, 49, 17);
     BuildSpeedBox(controls);
+    // On a narrow screen the slider gives up width before any button goes out of sight.
+    new ShrinkingRow(*controls, *TrackBar1, LeastSliderWidth);
     row->addWidget(controls, 1);
 
     auto* right = BorderlessPanel("Panel8");
@@ -357,6 +365,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    FitFrameOnScreen(*this);
     if (!shown_) {
         shown_ = true;
         Guarded([this] { FormShow(); });

@@ -232,6 +232,7 @@ private:
     // same; false keeps the window open.
     bool AutoSaveTextsAtClose();
 
+    QWidget* client_ = nullptr; // everything inside the window, scrolling on tiny screens
     bool shown_ = false;
     std::optional<std::optional<PlaySpan>> span_; // what the player was last told
     bool selectingFromProgram_ = false;

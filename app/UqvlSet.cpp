@@ -11,6 +11,7 @@
 #include "TimeValue.h"
 #include "UqvlMain.h"
 #include "VoiceAnalysisHost.h"
+#include "ScrollingClient.h"
 #include "WindowPlacement.h"
 #include "WindowFonts.h"
 
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
@@ -77,10 +80,23 @@ TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain
     setObjectName(QStringLiteral("FormSet"));
     setWindowTitle(QStringLiteral("Datum Setting"));
     setFont(UiFont(11));
-    setFixedSize(ClientWidth, ClientHeight);
     // Only the study window's closing ends the program, also while the editor is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     BuildLayout();
+    // The controls keep their places in a client of the specified size (or larger, when
+    // controls were added below), which scrolls on a screen smaller than that.
+    QWidget* client = MakeScrollingClient(*this);
+    MoveChildrenInto(*this, *client);
+    client->setFixedSize(client->childrenRect().united(QRect(0, 0, ClientWidth, ClientHeight)).size());
+    QSize size = client->size();
+    if (const QScreen* screen = this->screen()) {
+        // A scroll bar along one side takes room from the other.
+        const QSize area = screen->availableGeometry().size();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        size += QSize(size.height() > area.height() ? bar : 0, size.width() > area.width() ? bar : 0);
+        size = size.boundedTo(area);
+    }
+    setFixedSize(size);
     FitCaptions(*this);
     ConnectHandlers();
     Guarded([this] { FormCreate(); });
@@ -244,6 +260,7 @@ void TFormSet::showEvent(QShowEvent* event) {
         PlaceBesideStudyWindow();
     }
     QWidget::showEvent(event);
+    FitFrameOnScreen(*this);
     Guarded([this] { RefreshWaveform(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -63,6 +64,24 @@ QRect BesideStudyWindow(const QRect& study, const QSize& size, const QRect& area
     }
     const int left = std::max(panes.left(), panes.right() + 1 - size.width());
     return KeptInside(QRect(QPoint(left, panes.bottom() + 1 - size.height()), size), area);
+}
+
+void FitFrameOnScreen(QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect area = AvailableAreaFor(frame);
+    if (area.contains(frame)) {
+        return;
+    }
+    const QRect client = window.geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect fitted = KeptInside(frame, area).marginsRemoved(margins);
+    if (window.minimumSize() == window.maximumSize()) {
+        window.setFixedSize(fitted.size());
+    } else {
+        window.setMinimumSize(window.minimumSize().boundedTo(fitted.size()));
+    }
+    window.setGeometry(fitted);
 }
 
 } // namespace qvl

@@ -3,6 +3,7 @@
 #include <QSize>
 
 class QScreen;
+class QWidget;
 
 namespace qvl {
 
@@ -24,5 +25,9 @@ QRect AvailableAreaFor(const QRect& r);
 // right: the lesson list and the listening controls stay in sight.
 QRect BesideStudyWindow(const QRect& study, const QSize& size, const QRect& area,
                         const QRect& panes);
+
+// Once the window has its frame: frame and all inside the screen that holds it, the
+// window shrunk (within its least size) where the frame made it too large.
+void FitFrameOnScreen(QWidget& window);
 
 } // namespace qvl

@@ -106,7 +106,8 @@ TEST_F(StudyMemoryTest, ABrokenOrMissingSettingsFileGivesTheSpecifiedStart) {
         EXPECT_EQ(main->ListBox1->count(), 96);
         EXPECT_EQ(main->ListBox1->currentRow(), 0);
         EXPECT_FALSE(main->CheckBox2->isChecked());
-        EXPECT_EQ(main->size(), QSize(806, 560).boundedTo(Screen().size()));
+        const QSize frame = main->frameGeometry().size() - main->size();
+        EXPECT_EQ(main->size(), QSize(806, 560).boundedTo(Screen().size() - frame));
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
         main->close();
     }
@@ -131,7 +132,10 @@ TEST_F(StudyMemoryTest, APlaceOffEveryScreenIsDroppedAndOneHalfOnIsBroughtOn) {
     NewRun();
     ASSERT_TRUE(Launcher->Open(Folder("course")));
     main = Launcher->FormMain();
-    EXPECT_EQ(main->geometry(), QRect(area.right() + 1 - 600, area.top() + 50, 600, 400));
+    EXPECT_EQ(main->size(), QSize(600, 400));
+    EXPECT_EQ(main->frameGeometry().right(), area.right()) << "moved left onto the screen";
+    EXPECT_TRUE(area.contains(main->frameGeometry()));
+    EXPECT_NEAR(main->y(), area.top() + 50, 4) << "and no further than that";
 }
 
 } // namespace
