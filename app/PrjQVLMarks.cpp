@@ -95,8 +95,10 @@ void PrintProposals(const std::string& courseDir, int book, int firstSlot, int c
     options.Load(table); // titles the course already has; bad lines only lose theirs
     const std::vector<qvl::BookLesson> lessons =
         qvl::ReadBookLessons(courseDir, table, book, firstSlot, count);
+    // Speech the course already gives to lessons outside the list is theirs.
     const std::vector<qvl::LessonProposal> proposals =
-        qvl::ProposeLessonMarks(levels.Rms10ms, levels.LengthMs(), lessons);
+        qvl::ProposeLessonMarks(levels.Rms10ms, levels.LengthMs(), lessons,
+                                qvl::ClaimedSpans(table, voiceName, book, lessons));
 
     // Only the proposed lessons, written exactly as the options file is.
     qvl::LessonTable proposed;

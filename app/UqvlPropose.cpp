@@ -126,7 +126,8 @@ void TFormPropose::ButtonRunClick() {
     const ProgramState& state = formSet_.State;
     const std::vector<BookLesson> lessons = ReadBookLessons(
         state.CourseDir, state.Table, state.CurBook, std::max(0, ComboFirst->currentIndex()));
-    proposals_ = ProposeLessonMarks(levels->Rms10ms, levels->LengthMs(), lessons);
+    proposals_ = ProposeLessonMarks(levels->Rms10ms, levels->LengthMs(), lessons,
+                                    ClaimedSpans(state.Table, voiceFile_, state.CurBook, lessons));
     ShowProposals();
     LabelSummary->setText(QCoreApplication::translate("TFormPropose", "%1 lessons proposed in %2.")
                               .arg(proposals_.size())

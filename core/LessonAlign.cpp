@@ -25,14 +25,20 @@ constexpr double EdgeSilenceMs = 100.0;
 struct Recording {
     std::vector<int32_t> Gap;
     std::vector<int64_t> SpeechBefore;
+    // Speech other lessons hold already, and how many of their runs, before each run.
+    std::vector<int64_t> ClaimedSpeechBefore;
+    std::vector<int32_t> ClaimedRunsBefore;
     double TypicalGap = 500.0;
 };
 
-Recording Measure(const std::vector<MsSpan>& runs, int32_t fileMs) {
+Recording Measure(const std::vector<MsSpan>& runs, int32_t fileMs,
+                  const std::vector<MsSpan>& claimed) {
     Recording rec;
     const std::size_t n = runs.size();
     rec.Gap.resize(n + 1);
     rec.SpeechBefore.resize(n + 1);
+    rec.ClaimedSpeechBefore.resize(n + 1);
+    rec.ClaimedRunsBefore.resize(n + 1);
     rec.Gap[0] = runs[0].StartMs;
     rec.Gap[n] = std::max(0, fileMs - runs[n - 1].EndMs);
     for (std::size_t k = 1; k < n; ++k) {
@@ -40,6 +46,13 @@ Recording Measure(const std::vector<MsSpan>& runs, int32_t fileMs) {
     }
     for (std::size_t k = 0; k < n; ++k) {
         rec.SpeechBefore[k + 1] = rec.SpeechBefore[k] + runs[k].LengthMs();
+        const int32_t middle = runs[k].StartMs + runs[k].LengthMs() / 2;
+        const bool isClaimed = std::any_of(claimed.begin(), claimed.end(), [&](const MsSpan& c) {
+            return middle >= c.StartMs && middle < c.EndMs;
+        });
+        rec.ClaimedSpeechBefore[k + 1] =
+            rec.ClaimedSpeechBefore[k] + (isClaimed ? runs[k].LengthMs() : 0);
+        rec.ClaimedRunsBefore[k + 1] = rec.ClaimedRunsBefore[k] + (isClaimed ? 1 : 0);
     }
     if (n > 2) {
         std::vector<int32_t> inner(rec.Gap.begin() + 1, rec.Gap.end() - 1);
@@ -74,19 +87,21 @@ std::vector<std::size_t> Candidates(const Recording& rec, std::size_t lessons,
 double BoundaryReward(const Recording& rec, std::size_t k, double capGap,
                       const AlignParams& params) {
     const std::size_t n = rec.Gap.size() - 1;
-    const double gap = std::clamp(double(rec.Gap[k]), 1.0, capGap);
-    double reward = std::log(gap / (params.BoundaryRefRatio * rec.TypicalGap));
-    // A file's edge after a little silence bounds a lesson well; speech right from the
-    // first millisecond is the middle of something.
-    if ((k == 0 || k == n) && gap >= EdgeSilenceMs) {
-        reward = std::max(reward, 0.0);
+    const double reference = params.BoundaryRefRatio * rec.TypicalGap;
+    double gap = std::clamp(double(rec.Gap[k]), 1.0, capGap);
+    // A file's edge after a little silence bounds a lesson as well as a pause between
+    // lessons does (once they are known; before, as one twice the reference); speech right
+    // from the first millisecond is the middle of something.
+    if ((k == 0 || k == n) && rec.Gap[k] >= EdgeSilenceMs) {
+        gap = capGap < Infinite ? capGap : 2.0 * reference;
     }
+    const double reward = std::log(gap / reference);
     return params.BoundaryWeight *
            std::clamp(reward, -2.0, std::log(params.MaxGapRatio / params.BoundaryRefRatio));
 }
 
 struct Step {
-    enum Kind : uint8_t { None, Missing, SkipFrom, SkipOn, Place, EndSkip } How = None;
+    enum Kind : uint8_t { None, Missing, SkipFrom, SkipOn, Place, EndSkip, Lead } How = None;
     std::size_t From = 0; // candidate index it came from
 };
 
@@ -111,6 +126,14 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
     const auto speech = [&](std::size_t a, std::size_t b) {
         return double(rec.SpeechBefore[cuts[b]] - rec.SpeechBefore[cuts[a]]);
     };
+    // Speech no lesson of the table holds yet: what skipping costs.
+    const auto unclaimed = [&](std::size_t a, std::size_t b) {
+        return speech(a, b) -
+               double(rec.ClaimedSpeechBefore[cuts[b]] - rec.ClaimedSpeechBefore[cuts[a]]);
+    };
+    const auto holdsClaimed = [&](std::size_t a, std::size_t b) {
+        return rec.ClaimedRunsBefore[cuts[b]] != rec.ClaimedRunsBefore[cuts[a]];
+    };
     const auto relax = [](std::vector<double>& table, std::vector<Step>& steps, std::size_t at,
                           double value, Step step) {
         if (value < table[at]) {
@@ -119,7 +142,15 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
         }
     };
 
-    cost[0] = 0.0;
+    // Speech before the first lesson or after the last one needs no stretch of its own:
+    // the recording may hold lessons before the one the list starts from (most often
+    // marked already, so what is left there is dear) or after the ones it lists (cheap).
+    const double leadRate = params.LeadSkipCostPerSecond / 1000.0;
+    const double tailRate = params.TailSkipCostPerSecond / 1000.0;
+    for (std::size_t p = 0; p < np; ++p) {
+        cost[p * width] = leadRate * unclaimed(0, p);
+        how[p * width] = {Step::Lead, 0};
+    }
     for (std::size_t p = 0; p < np; ++p) {
         // A stretch of unplaced speech ends here and the next lesson may start.
         for (std::size_t j = 0; j <= m; ++j) {
@@ -142,7 +173,7 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
             if (!(cost[at] <= best + Beam) && !(skipping[at] <= best + Beam)) {
                 continue;
             }
-            const double skipSeconds = speech(p, p + 1) / 1000.0;
+            const double skipSeconds = unclaimed(p, p + 1) / 1000.0;
             const double skipStep = params.SkipCostPerSecond * skipSeconds;
             relax(skipping, skipHow, at + width, cost[at] + params.SkipCost + skipStep,
                   {Step::SkipFrom, p});
@@ -152,7 +183,14 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
             }
             const double expected = double(letters[j]) * msPerLetter;
             const double logExpected = std::log(expected);
+            double innerGap = 0.0; // the longest pause inside the lesson, among the candidates
             for (std::size_t q = p + 1; q < np; ++q) {
+                if (q > p + 1) {
+                    innerGap = std::max(innerGap, double(rec.Gap[cuts[q - 1]]));
+                }
+                if (holdsClaimed(q - 1, q)) {
+                    break; // another lesson's speech is no part of this one
+                }
                 const double have = speech(p, q);
                 if (have <= 0.0) {
                     continue;
@@ -164,26 +202,35 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
                 if (off > maxLog) {
                     break;
                 }
+                // A pause inside the lesson as long as those between lessons hints at two
+                // lessons read as one; the hint is capped, for lessons that do pause so.
+                const double inner =
+                    params.InnerPauseWeight *
+                    std::clamp(std::log(innerGap * 1.5 / capGap), 0.0, std::log(1.5));
                 const double value =
-                    cost[at] + params.DurationWeight * off * off - reward[p] - reward[q];
+                    cost[at] + params.DurationWeight * off * off + inner - reward[p] - reward[q];
                 relax(cost, how, q * width + j + 1, value, {Step::Place, p});
             }
         }
     }
 
     Solution solution;
-    std::size_t endJ = 0;
-    for (std::size_t j = 0; j <= m; ++j) {
-        if (cost[(np - 1) * width + j] < solution.Cost) {
-            solution.Cost = cost[(np - 1) * width + j];
-            endJ = j;
+    std::size_t endP = np - 1, endJ = 0;
+    for (std::size_t p = 0; p < np; ++p) {
+        const double after = tailRate * unclaimed(p, np - 1);
+        for (std::size_t j = 0; j <= m; ++j) {
+            if (cost[p * width + j] + after < solution.Cost) {
+                solution.Cost = cost[p * width + j] + after;
+                endP = p;
+                endJ = j;
+            }
         }
     }
     if (solution.Cost == Infinite) {
         return solution;
     }
     // Walk back from the end; a skip leads into the skipping table and out of it.
-    std::size_t p = np - 1, j = endJ;
+    std::size_t p = endP, j = endJ;
     bool inSkip = false;
     while (p > 0 || j > 0 || inSkip) {
         const std::size_t at = p * width + j;
@@ -192,6 +239,9 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
             inSkip = step.How == Step::SkipOn;
             p = step.From;
             continue;
+        }
+        if (step.How == Step::Lead) {
+            break;
         }
         switch (step.How) {
         case Step::EndSkip:
@@ -241,18 +291,20 @@ double Sureness(const Recording& rec, const AlignedLesson& lesson, double expect
 
 std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t fileMs,
                                         const std::vector<int64_t>& letters,
+                                        const std::vector<MsSpan>& claimed,
                                         const AlignParams& params) {
     const int64_t totalLetters = std::accumulate(letters.begin(), letters.end(), int64_t{0});
     if (runs.empty() || totalLetters <= 0) {
         return {};
     }
-    const Recording rec = Measure(runs, fileMs);
+    const Recording rec = Measure(runs, fileMs, claimed);
     const std::vector<std::size_t> cuts = Candidates(rec, letters.size(), params);
 
     // One speaking rate for the whole recording, searched: coarsely over the whole
     // range, then finely around the best. A recording holding every lesson of the list
     // reads at about its speech time over the letters; one holding fewer, slower.
-    const double allIn = double(rec.SpeechBefore.back()) / double(totalLetters);
+    const double allIn =
+        double(rec.SpeechBefore.back() - rec.ClaimedSpeechBefore.back()) / double(totalLetters);
     const double lowest = std::max(params.MinMsPerLetter, 0.6 * allIn);
     double bestRate = 0.0;
     Solution best;
@@ -295,7 +347,7 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
     }
     if (!between.empty()) {
         std::nth_element(between.begin(), between.begin() + between.size() / 2, between.end());
-        search(double(between[between.size() / 2]), false);
+        search(double(between[between.size() / 2]), true);
     }
 
     for (AlignedLesson& lesson : best.Lessons) {

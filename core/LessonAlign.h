@@ -18,11 +18,17 @@ struct AlignParams {
     double BoundaryWeight = 2.0;
     double BoundaryRefRatio = 1.25;
     double MaxGapRatio = 16.0;
+    // Once the pauses between lessons are known: a lesson holding a pause above two
+    // thirds of theirs costs up to this times ln 1.5.
+    double InnerPauseWeight = 3.0;
     // A lesson of the list that the recording lacks, between lessons it holds.
     double MissingLessonCost = 2.0;
     // Speech that belongs to no lesson of the list: per skipped stretch and per second.
     double SkipCost = 1.5;
     double SkipCostPerSecond = 0.3;
+    // Before the first lesson placed and after the last one, only this per second.
+    double LeadSkipCostPerSecond = 0.3;
+    double TailSkipCostPerSecond = 0.05;
     // Only the longest pauses are taken as boundaries: this many per lesson, at least
     // MinCandidates.
     int CandidatesPerLesson = 8;
@@ -52,9 +58,12 @@ struct AlignedLesson {
 // runs, in order, preferring boundaries at long pauses and stretches whose speech time
 // fits the text's length at one speaking rate for the whole recording (searched). Lessons
 // may be missing, speech may belong to no lesson (a recording starting mid-lesson), and
-// lessons after the recording's end are simply not placed. Results in lesson order.
+// lessons after the recording's end are simply not placed. Runs inside claimed spans
+// belong to lessons outside the list: no lesson takes them, passing them is free. Results
+// in lesson order.
 std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t fileMs,
                                         const std::vector<int64_t>& letters,
+                                        const std::vector<MsSpan>& claimed = {},
                                         const AlignParams& params = {});
 
 // Letters and digits of an English text: the measure of how long it takes to read.

@@ -47,8 +47,27 @@ std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const Less
     return lessons;
 }
 
+std::vector<MsSpan> ClaimedSpans(const LessonTable& table, const std::string& voiceFile, int book,
+                                 const std::vector<BookLesson>& listed) {
+    std::vector<MsSpan> claimed;
+    for (int b = 0; b < BookCount; ++b) {
+        for (int slot = 0; slot < UsedSlotCount(b); ++slot) {
+            const TLessonRec& rec = table.At(b, slot);
+            const bool isListed =
+                b == book && std::any_of(listed.begin(), listed.end(),
+                                         [&](const BookLesson& l) { return l.Slot == slot; });
+            if (!isListed && rec.EndMs > rec.StartMs && rec.EndMs > 0 &&
+                rec.VoiceFile.Str() == voiceFile) {
+                claimed.push_back({rec.StartMs, rec.EndMs});
+            }
+        }
+    }
+    return claimed;
+}
+
 std::vector<LessonProposal> ProposeLessonMarks(const std::vector<float>& rms10ms, int32_t fileMs,
                                                const std::vector<BookLesson>& lessons,
+                                               const std::vector<MsSpan>& claimed,
                                                const AlignParams& params) {
     const std::vector<MsSpan> runs = FindSpeechRuns(rms10ms, 0, fileMs);
     std::vector<int64_t> letters;
@@ -57,7 +76,7 @@ std::vector<LessonProposal> ProposeLessonMarks(const std::vector<float>& rms10ms
         letters.push_back(lesson.Letters);
     }
     std::vector<LessonProposal> proposals;
-    for (const AlignedLesson& aligned : AlignLessons(runs, fileMs, letters, params)) {
+    for (const AlignedLesson& aligned : AlignLessons(runs, fileMs, letters, claimed, params)) {
         const BookLesson& lesson = lessons[aligned.Lesson];
         proposals.push_back({lesson.Slot, StartMarkBefore(runs, aligned.FirstRun),
                              EndMarkAfter(runs, aligned.LastRun, fileMs), aligned.Sure,

@@ -1,6 +1,7 @@
 #pragma once
 #include "LessonAlign.h"
 #include "LessonTable.h"
+#include "SpeechRuns.h"
 
 #include <cstdint>
 #include <string>
@@ -30,10 +31,17 @@ struct LessonProposal {
 std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const LessonTable& table,
                                         int book, int firstSlot, int count = -1);
 
+// Where the lesson table already puts other lessons into voiceFile: the marks of every
+// record of any book with that voice file and an end mark, but the listed lessons of book.
+std::vector<MsSpan> ClaimedSpans(const LessonTable& table, const std::string& voiceFile, int book,
+                                 const std::vector<BookLesson>& listed);
+
 // The marks of every lesson the recording holds, in order: the lessons aligned on the
-// recording's speech runs, each mark a margin outside its speech.
+// recording's speech runs, each mark a margin outside its speech. Speech inside claimed
+// spans belongs to other lessons: no proposal takes it.
 std::vector<LessonProposal> ProposeLessonMarks(const std::vector<float>& rms10ms, int32_t fileMs,
                                                const std::vector<BookLesson>& lessons,
+                                               const std::vector<MsSpan>& claimed = {},
                                                const AlignParams& params = {});
 
 // A lesson's title as its English text's first line gives it: without leading blanks, and

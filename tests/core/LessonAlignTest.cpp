@@ -186,6 +186,25 @@ TEST(AlignLessons, ListLongerThanTheRecordingPlacesWhatItHolds) {
     ExpectPlaced(AlignLessons(rec.Runs, rec.FileMs, LettersOf(all)), AllOf(rec));
 }
 
+TEST(AlignLessons, RecordingLongerThanTheListPlacesTheListedOnesFirst) {
+    // Two lessons are not two halves of one read slowly.
+    const std::vector<SpokenLesson> all = PlainLessons(500);
+    const std::vector<int64_t> letters = LettersOf(all);
+    const Recording rec = Speak(all, 1500);
+    const std::vector<int64_t> firstThree(letters.begin(), letters.begin() + 3);
+    std::vector<std::pair<std::size_t, MsSpan>> expected = AllOf(rec);
+    expected.resize(3);
+    ExpectPlaced(AlignLessons(rec.Runs, rec.FileMs, firstThree), expected);
+    // From the third on, with the first two claimed by the lesson table.
+    const std::vector<int64_t> fromThird(letters.begin() + 2, letters.end());
+    const std::vector<MsSpan> claimed{{rec.LessonSpeech[0].StartMs, rec.LessonSpeech[1].EndMs}};
+    std::vector<std::pair<std::size_t, MsSpan>> rest;
+    for (std::size_t l = 2; l < all.size(); ++l) {
+        rest.emplace_back(l - 2, rec.LessonSpeech[l]);
+    }
+    ExpectPlaced(AlignLessons(rec.Runs, rec.FileMs, fromThird, claimed), rest);
+}
+
 TEST(AlignLessons, LessonWithoutTextIsNeverPlaced) {
     const std::vector<SpokenLesson> lessons = PlainLessons(500);
     std::vector<int64_t> letters = LettersOf(lessons);

@@ -91,5 +91,35 @@ TEST(ProposeLessonMarks, MarksAMarginOutsideEachLessonsSpeech) {
     EXPECT_TRUE(ProposeLessonMarks(LevelsWithSpeech(18000, {}), 18000, lessons).empty());
 }
 
+TEST(ProposeLessonMarks, SpeechTheTableGivesToOtherLessonsIsLeftToThem) {
+    // Three lessons of much the same length; the list starts from the second, whose
+    // predecessor the lesson table has marked already.
+    const std::vector<MsSpan> speech{{1000, 3000},   {3500, 6000},   {8000, 10000},
+                                     {10500, 13000}, {15000, 17000}, {17500, 20100}};
+    const std::vector<float> rms = LevelsWithSpeech(21000, speech);
+    const std::vector<BookLesson> lessons{{1, 4500 / 70, ""}, {2, 4500 / 70, ""}};
+    LessonTable table;
+    table.At(1, 0) = {ShortString<23>("a.mp3"), ShortString<47>(), 950, 6050};
+    const std::vector<MsSpan> claimed = ClaimedSpans(table, "a.mp3", 1, lessons);
+    ASSERT_EQ(claimed, (std::vector<MsSpan>{{950, 6050}}));
+    const std::vector<LessonProposal> got = ProposeLessonMarks(rms, 21000, lessons, claimed);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].StartMs, 8000 - MarkMarginMs);
+    EXPECT_EQ(got[0].EndMs, 13000 + MarkMarginMs);
+    EXPECT_EQ(got[1].StartMs, 15000 - MarkMarginMs);
+    EXPECT_EQ(got[1].EndMs, 20100 + MarkMarginMs);
+}
+
+TEST(ClaimedSpans, MarkedRecordsOfThatFileOutsideTheList) {
+    LessonTable table;
+    table.At(1, 0) = {ShortString<23>("a.mp3"), ShortString<47>(), 100, 900};
+    table.At(1, 1) = {ShortString<23>("a.mp3"), ShortString<47>(), 1000, 1900}; // listed
+    table.At(0, 3) = {ShortString<23>("a.mp3"), ShortString<47>(), 2000, 2900}; // book 1
+    table.At(1, 5) = {ShortString<23>("b.mp3"), ShortString<47>(), 3000, 3900};
+    table.At(1, 6) = {ShortString<23>("a.mp3"), ShortString<47>(), 0, 0}; // no marks
+    const std::vector<MsSpan> claimed = ClaimedSpans(table, "a.mp3", 1, {{1, 10, ""}});
+    EXPECT_EQ(claimed, (std::vector<MsSpan>{{2000, 2900}, {100, 900}}));
+}
+
 } // namespace
 } // namespace qvl
