@@ -110,7 +110,7 @@ TEST_F(PracticeSentencesTest, BeforeTheAnalysisTheActionsSayWhyAndDoNothing) {
 
 TEST_F(PracticeSentencesTest, LoopSentenceTakesTheSentenceBeingHeardAndFollowsTheSteps) {
     GiveLevels();
-    PracticeSentencesTest::PlayAt(6000);
+    PlayAt(6000);
     FormMain->ToggleSentenceLoop();
     EXPECT_TRUE(FormMain->SentenceLoopOn());
     EXPECT_EQ(State->LoopFrom, Sentence1 - FirstStart);
