@@ -96,7 +96,7 @@ void FeedCost(benchmark::State& state)
     qvl::PlaybackFeed feed(requests, heard);
     feed.Attach(&reader);
     requests.PostSpeed(speed);
-    feed.Restart({0, false});
+    feed.Restart({0});
     std::vector<float> buffer(Rate / 100);
     constexpr int Seconds = 60;
     double cpuSeconds = 0;

@@ -8,6 +8,13 @@ void FeedRequests::PostReposition(const Reposition& move)
 {
     std::lock_guard lock(mutex_);
     pending_.Move = move;
+    pending_.FadeOut = false;
+}
+
+void FeedRequests::PostFadeOut()
+{
+    std::lock_guard lock(mutex_);
+    pending_.FadeOut = true;
 }
 
 void FeedRequests::PostSpan(const std::optional<Span>& span)

@@ -14,10 +14,10 @@ class FeedRequests {
 public:
     struct Reposition {
         int64_t Frame = 0;
-        bool FadeOut = false; // pause or stop: fade out from Frame, then silence
     };
     struct Taken {
         std::optional<Reposition> Move;
+        bool FadeOut = false; // pause or stop: what is fed next falls to silence
         bool SpanChanged = false;
         std::optional<Span> NewSpan;
         bool SpeedChanged = false;
@@ -25,6 +25,7 @@ public:
     };
 
     void PostReposition(const Reposition& move);
+    void PostFadeOut();
     void PostSpan(const std::optional<Span>& span);
     void PostSpeed(double speed);
     Taken Take();

@@ -42,8 +42,9 @@ struct MediaPlayer::Impl {
     enum class Due { None, Start, FadeOut };
     Due DueKind = Due::None;
     int64_t DueFrame = 0;
-    bool Sounding = false; // the sink pulls (it is not corked)
-    bool CorkDue = false;  // cork once the fade-out has been heard
+    bool Sounding = false;   // the sink pulls (it is not corked)
+    bool CorkDue = false;    // cork once the fade-out has been heard
+    bool FadeFrames = false; // HeldFrame is where the feed's fade-out ends, once known
     std::function<void(std::function<void()>)> Post;
     bool Posted = false;
     std::weak_ptr<Impl> Self;
@@ -133,17 +134,20 @@ struct MediaPlayer::Impl {
         const Due due = std::exchange(DueKind, Due::None);
         if (due == Due::None || State == PlayerMode::NotOpen)
             return;
-        const bool fadeOut = due == Due::FadeOut;
-        const int64_t frame = DueFrame;
-        Sink->Restart([&] {
-            Feed.Restart({frame, fadeOut});
-            Heard.Reset({0, frame, fadeOut ? 0.0 : 1.0, 0, false});
-        });
-        if (fadeOut) {
+        if (due == Due::FadeOut) {
+            // No flush: what the output holds is heard whole, then the fade. A flush
+            // would cut it where the output had rendered to.
+            Requests.PostFadeOut();
             CorkDue = true;
             return;
         }
+        const int64_t frame = DueFrame;
+        Sink->Restart([&] {
+            Feed.Restart({frame});
+            Heard.Reset({0, frame, 1.0, 0, false});
+        });
         CorkDue = false;
+        FadeFrames = false;
         Sink->SetPaused(false);
         Sounding = true;
     }
@@ -158,20 +162,34 @@ struct MediaPlayer::Impl {
 
     // Playing becomes paused or stopped: the position holds what was heard, and what
     // sounds falls to silence from there.
+    // Playing becomes paused or stopped. The position shown holds what was heard at the
+    // call; what the output held then is heard whole, then a fade-out, and playback goes
+    // on later from the first frame after it: nothing cut, nothing heard twice.
     void Hold(PlayerMode mode)
     {
         HeldMs = PlayingPosition();
         HeldFrame = HeardFrame();
-        const bool wasDue = DueKind == Due::Start;
+        // A start not yet made goes on from its target; the earlier sound just fades.
+        FadeFrames = DueKind != Due::Start && Sounding;
         State = mode;
         if (!Sounding) {
             DueKind = Due::None;
             return;
         }
-        // A start not yet made leaves the earlier sound playing: that is what fades.
-        DueFrame = wasDue ? HeardNow().FileFrame : HeldFrame;
         DueKind = Due::FadeOut;
         Schedule();
+    }
+
+    void SettleHeld()
+    {
+        if (!FadeFrames)
+            return;
+        if (const int64_t at = Feed.SilentAt(); at >= 0) {
+            HeldFrame = at;
+            FadeFrames = false;
+        } else if (DueKind == Due::None) {
+            HeldFrame = HeardNow().FileFrame; // the fade is not over: what is heard so far
+        }
     }
 
     // Once the fade-out has been heard the output can rest.
@@ -182,6 +200,7 @@ struct MediaPlayer::Impl {
         const int64_t silentFrom = Feed.SilentFrom();
         if (silentFrom < 0 || Sink->HeardFrames() < silentFrom)
             return;
+        SettleHeld();
         Sink->SetPaused(true);
         CorkDue = false;
         Sounding = false;
@@ -200,6 +219,8 @@ struct MediaPlayer::Impl {
             State = PlayerMode::Stopped;
         }
         const bool playing = State == PlayerMode::Playing;
+        SettleHeld();
+        FadeFrames = false;
         const int64_t at = playing ? HeardFrame() : HeldFrame;
         Sink->Close();
         Sink = std::make_shared<NullSink>();
@@ -276,6 +297,7 @@ void MediaPlayer::Open()
     p.HeldFrame = 0;
     p.Sounding = false;
     p.CorkDue = false;
+    p.FadeFrames = false;
     p.DueKind = Impl::Due::None;
     p.State = PlayerMode::Stopped;
     p.Requests.PostSpeed(p.Speed);
@@ -317,6 +339,7 @@ void MediaPlayer::Play()
     } else if (p.State == PlayerMode::Playing) {
         frame = Position() >= p.LengthMs ? 0 : p.HeardFrame();
     } else {
+        p.SettleHeld();
         frame = p.HeldMs >= p.LengthMs ? 0 : p.HeldFrame;
     }
     p.StartAt(frame);
@@ -358,6 +381,7 @@ void MediaPlayer::PauseToggle()
         p.Hold(PlayerMode::Paused);
         break;
     case PlayerMode::Paused:
+        p.SettleHeld();
         p.StartAt(p.HeldFrame);
         break;
     default:

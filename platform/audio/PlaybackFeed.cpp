@@ -34,6 +34,7 @@ void PlaybackFeed::Restart(const FeedRequests::Reposition& move)
     finish_ = Finish::None;
     delivered_ = 0;
     silentFrom_ = -1;
+    silentAt_ = -1;
 }
 
 void PlaybackFeed::ApplyRequests()
@@ -43,6 +44,13 @@ void PlaybackFeed::ApplyRequests()
         userSpeed_ = taken.Speed;
     if (taken.Move)
         Reposition(*taken.Move);
+    if (taken.FadeOut && !pausing_ && !silent_ && finishing_ == Finish::None) {
+        // From what is fed next: what the output holds already is heard as it is, and
+        // nothing it has rendered is cut.
+        pausing_ = true;
+        if (!fader_.FadingOut())
+            fader_.StartOut(fader_.Length());
+    }
     if (taken.SpanChanged)
         ApplySpan(taken.NewSpan);
     if (taken.SpeedChanged || taken.SpanChanged)
@@ -65,19 +73,13 @@ void PlaybackFeed::Reposition(const FeedRequests::Reposition& move)
     gapLeft_ = 0;
     switchDue_ = false;
     silent_ = false;
-    pausing_ = move.FadeOut;
+    pausing_ = false;
     pass_ = span_ && span_->IsDrill() ? 1 : 0;
     armed_ = span_ && reader_->Tell() < span_->EndFrame;
     fader_.Reset();
-    if (pausing_) {
-        // A few ms of the file itself, unstretched, fall to silence: a pause never cuts.
-        stretching_ = false;
-        fader_.StartOut(fader_.Length());
-    } else {
-        speed_ = WantedSpeed();
-        stretching_ = speed_ != 1.0;
-        fader_.StartIn();
-    }
+    speed_ = WantedSpeed();
+    stretching_ = speed_ != 1.0;
+    fader_.StartIn();
     BeginSegment(reader_->Tell());
 }
 
@@ -260,8 +262,9 @@ void PlaybackFeed::Junction()
 {
     boundary_ = false;
     if (pausing_) {
+        silentAt_ = FileFrameNow();
+        AddAnchor(silentAt_, 0.0, false);
         silent_ = true;
-        AddAnchor(reader_->Tell(), 0.0, false);
         silentFrom_ = out_;
         return;
     }

@@ -28,7 +28,7 @@ public:
     // Only while nothing pulls (before the sink opens, after it closed).
     void Attach(FrameReader* reader);
     // Only while nothing pulls (inside the sink's restart): counts from zero again and
-    // makes the next pull start at the request.
+    // makes the next pull start at the request, fading in.
     void Restart(const FeedRequests::Reposition& move);
 
     std::size_t Pull(float* out, std::size_t frames) override;
@@ -38,6 +38,8 @@ public:
     int64_t Delivered() const { return delivered_.load(); }
     // Output frames after which only silence follows a fade-out; -1 while sounding.
     int64_t SilentFrom() const { return silentFrom_.load(); }
+    // The first file frame not heard once a fade-out to silence is over; -1 until then.
+    int64_t SilentAt() const { return silentAt_.load(); }
 
 private:
     void ApplyRequests();
@@ -87,6 +89,7 @@ private:
     std::atomic<Finish> finish_{Finish::None};
     std::atomic<int64_t> delivered_{0};
     std::atomic<int64_t> silentFrom_{-1};
+    std::atomic<int64_t> silentAt_{-1};
 };
 
 } // namespace qvl

@@ -106,7 +106,8 @@ TEST_F(MediaPlayerTest, PositionFollowsTheClockAndStopKeepsIt)
     EXPECT_EQ(player.Mode(), PlayerMode::Stopped);
     sink->Advance(250);
     EXPECT_EQ(player.Position(), expected);
-    player.Play(); // from where it stopped
+    player.Play(); // from where it stopped: after the fade-out heard once it was stopped
+    expected += PlaybackFeed::FadeMs;
     EXPECT_EQ(player.Position(), expected);
     sink->Advance(100);
     EXPECT_EQ(player.Position(), expected + 100);
@@ -127,7 +128,8 @@ TEST_F(MediaPlayerTest, PauseToggleSwitchesOnlyBetweenPlayingAndPaused)
     player.PauseToggle();
     EXPECT_EQ(player.Mode(), PlayerMode::Playing);
     sink->Advance(200);
-    EXPECT_EQ(player.Position(), 500);
+    // The fade-out after the pause was heard: playback went on after it.
+    EXPECT_EQ(player.Position(), 500 + PlaybackFeed::FadeMs);
 
     // Paused, then stopped: the toggle no longer resumes.
     player.PauseToggle();
@@ -135,7 +137,7 @@ TEST_F(MediaPlayerTest, PauseToggleSwitchesOnlyBetweenPlayingAndPaused)
     EXPECT_EQ(player.Mode(), PlayerMode::Stopped);
     player.PauseToggle();
     EXPECT_EQ(player.Mode(), PlayerMode::Stopped);
-    EXPECT_EQ(player.Position(), 500);
+    EXPECT_EQ(player.Position(), 500 + PlaybackFeed::FadeMs);
 }
 
 TEST_F(MediaPlayerTest, EndOfFileStopsAtTheLengthAndPlayStartsOver)

@@ -144,11 +144,12 @@ TEST_F(PlaybackFeedTest, PositionRightAfterAWrapReadsTheTarget)
     EXPECT_EQ(player.Position(), 401);
 }
 
-// Every frame of the file between the first fade-in and what is heard last adds up to
-// gain 1 over everything heard: none lost, none twice. What was queued but not heard at
-// the pause (the sink's latency) must not count.
+// Every frame of the file between the first start and what is heard last is heard
+// exactly once: none lost, none twice. What the output held at the pause (the sink's
+// latency) is heard whole, then the fade-out; playback goes on after the fade.
 TEST_F(PlaybackFeedTest, PauseAndResumeNeitherLoseNorRepeatAFrame)
 {
+    constexpr int32_t Latency = 30;
     player.Play();
     sink->Advance(333);
     player.PauseToggle();
@@ -158,28 +159,28 @@ TEST_F(PlaybackFeedTest, PauseAndResumeNeitherLoseNorRepeatAFrame)
     EXPECT_EQ(player.Position(), held);
     EXPECT_TRUE(sink->IsPaused()) << "the output rests once its fade-out was heard";
     player.PauseToggle();
-    EXPECT_EQ(player.Position(), held);
+    EXPECT_EQ(player.Position(), held + Latency + PlaybackFeed::FadeMs) << "on after what the output held and the fade";
     sink->Advance(100);
     player.Stop();
     sink->Advance(100);
     player.Play();
     sink->Advance(250);
     const int32_t last = player.Position();
-    EXPECT_EQ(last, 683);
+    EXPECT_EQ(last, 333 + 100 + 250 + 2 * (Latency + PlaybackFeed::FadeMs));
 
-    std::map<int64_t, double> gain;
+    std::map<int64_t, int> times;
     int64_t silent = 0;
     for (const HeardFrame& h : Heard()) {
-        if (h.Gain == 0) {
+        if (h.Gain == 0)
             ++silent;
-            continue;
-        }
-        gain[std::llround(h.Frame)] += h.Gain;
+        else
+            ++times[std::llround(h.Frame)];
     }
     EXPECT_GT(silent, FrameAt(150)) << "the pause is silent";
-    for (int64_t f = Fade; f < FrameAt(last); ++f)
-        ASSERT_NEAR(gain[f], 1.0, 1e-4) << "frame " << f;
-    EXPECT_EQ(gain.count(FrameAt(last) + 1), 0u);
+    for (int64_t f = 0; f < FrameAt(last) - 1; ++f) {
+        ASSERT_EQ(times[f], 1) << "frame " << f;
+    }
+    EXPECT_EQ(times.count(FrameAt(last) + 1), 0u);
 }
 
 // Stretched, the output between two junctions is the span's length at that speed, no

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 namespace qvl::test {
 namespace {
@@ -28,7 +29,16 @@ TEST(NullSink, PlaysSilentlyInStepWithTheSteadyClock)
     const int32_t held = player.Position();
     std::this_thread::sleep_for(milliseconds(60)); // time passes; the position must not
     EXPECT_EQ(player.Position(), held);
-    EXPECT_LE(sink->HeardFrames(), int64_t(held - 600) * 48 + 48);
+    // What the output held and the fade-out after it are heard, then the output rests
+    // (corked at the first call after that).
+    int64_t resting = -1;
+    ASSERT_TRUE(AwaitFor(milliseconds(2000), [&] {
+        player.Mode();
+        const int64_t heard = sink->HeardFrames();
+        std::this_thread::sleep_for(milliseconds(20));
+        return std::exchange(resting, heard) == heard && sink->HeardFrames() == heard;
+    }));
+    EXPECT_EQ(player.Position(), held);
 
     player.SetStartPos(1900);
     player.Play();
