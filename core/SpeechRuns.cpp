@@ -115,7 +115,7 @@ std::vector<MsSpan> FindSpeechRuns(const std::vector<float>& rms10ms, int32_t fr
     const auto close = [&](std::size_t end) {
         const int32_t start = std::max(fromMs, static_cast<int32_t>(runStart) * Step);
         const int32_t stop = std::min(toMs, static_cast<int32_t>(end) * Step);
-        if (start < stop) {
+        if (start < stop && static_cast<int32_t>(end - runStart) * Step >= params.MinBurstMs) {
             runs.push_back({start, stop});
         }
     };

@@ -32,6 +32,9 @@ struct SpeechParams {
     // The distribution is taken over the stretch and this much on either side.
     int32_t ContextMs = 300000;
 
+    // Level above the threshold for less than this is a burst of noise, not speech:
+    // it neither starts a run nor bridges a pause.
+    int32_t MinBurstMs = 40;
     // A quieter stretch shorter than this is inside a word, not a pause.
     int32_t MinPauseMs = 250;
     // A run shorter than this joins its nearer neighbour when the pause to it is

@@ -147,6 +147,9 @@ const SpanCase SpanCases[] = {
     {"a click far from speech is dropped",
      {Quiet(1000), Talk(1500), Quiet(1500), Talk(100), Quiet(1500)}, 0, 5600,
      {{1000, 2500}}, {{850, 2650}}},
+    {"a burst of noise beside a pause does not shorten it",
+     {Quiet(1000), Talk(1500), Quiet(200), Talk(20), Quiet(250), Talk(1000), Quiet(1000)}, 0, 4970,
+     {{1000, 2500}, {2970, 3970}}, {{850, 2650}, {2820, 4120}}},
     {"silence only", {Quiet(5000)}, 0, 5000, {}, {}},
 };
 
