@@ -55,7 +55,7 @@ second=$(pixel_at 110 54) || fail "cannot read the study window's pixels"
 is_selection_colour "$first" || fail "the first lesson is not the selected one (its row reads red/blue $first)"
 if is_selection_colour "$second"; then fail "the second lesson is selected too"; fi
 
-# The first lesson lasts 17 s: half a second on, it still plays.
+# The first lesson lasts over 15 s: half a second on, it still plays.
 sleep 0.5
 [ -n "$(playing_stream)" ] || fail "the program stopped playing within half a second"
 

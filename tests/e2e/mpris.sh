@@ -40,8 +40,10 @@ playerctl --list-all | grep -qx prjqvl || fail "no player named prjqvl on the bu
 wait_for Playing pc status
 wait_for "Quorvel English Book 2 Lesson 01" pc metadata xesam:title
 wait_for "Quorvel英语2" pc metadata xesam:album
-# The first lesson of the demo course lasts 17.075 s.
-wait_for 17075000 pc metadata mpris:length
+# The length of book 2's first lesson, from its marks, in microseconds.
+lesson_us=$(awk -F, '$1 == 1 && $2 == 0 { print ($5 - $4) * 1000 }' "$course/prjqvl.ini")
+[ -n "$lesson_us" ] || fail "the demo course's prjqvl.ini has no marks for book 2 lesson 1"
+wait_for "$lesson_us" pc metadata mpris:length
 wait_for "'/org/prjqvl/PrjQVL/Book2/Lesson1'" pc metadata mpris:trackid
 
 pc pause
