@@ -11,3 +11,9 @@ add_dependencies(bench_audio voice-probe)
 
 add_executable(bench_stretch ${CMAKE_CURRENT_SOURCE_DIR}/audio/StretchBench.cpp)
 target_link_libraries(bench_stretch PRIVATE qvl_audio benchmark::benchmark)
+
+# The analysis of a voice file: uncached against a straight decode, cached, memory,
+# tick lateness.
+add_executable(bench_analysis ${CMAKE_CURRENT_SOURCE_DIR}/audio/AnalysisBench.cpp)
+target_link_libraries(bench_analysis PRIVATE qvl_audio benchmark::benchmark)
+target_compile_definitions(bench_analysis PRIVATE QVL_BENCH_CACHE_DIR="${CMAKE_BINARY_DIR}/bench-cache")

@@ -2,6 +2,7 @@
 // reopening, seeking while dragging, decoding cost and memory while playing. The files are
 // made once (sox and lame) in a cache folder of the build.
 #include "FrameIndexCache.h"
+#include "LongFiles.h"
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
 #include "Mp3Decoder.h"
@@ -23,56 +24,11 @@
 namespace {
 
 constexpr int32_t OneHourMs = 3600 * 1000;
-constexpr int TwoHoursSeconds = 7200;
-
-int Run(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Speech-like enough for the encoder: noise under a slowly swept tone.
-std::string LongFile(const std::string& name, const std::string& lameOptions)
-{
-    const std::filesystem::path dir = QVL_BENCH_CACHE_DIR;
-    const std::filesystem::path path = dir / name;
-    if (std::filesystem::exists(path))
-        return path.string();
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path partial = dir / (name + ".part");
-    std::cerr << "making " << path << " (once; takes a minute)\n";
-    const std::string seconds = std::to_string(TwoHoursSeconds);
-    const std::string command = "sox -q -n -r 44100 -c 1 -b 16 -e signed -t raw - synth " + seconds
-                                + " pinknoise vol 0.05 synth " + seconds + " sine mix 200-2000 vol 0.3"
-                                + " | lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m m "
-                                + lameOptions + " - " + Quote(partial.string());
-    if (Run(command) != 0) {
-        std::cerr << "cannot make " << path << " with sox and lame\n";
-        std::exit(1);
-    }
-    std::filesystem::rename(partial, path);
-    return path.string();
-}
-
-const std::string& CbrFile()
-{
-    static const std::string path = LongFile("two-hours-cbr128.mp3", "-q 9 -b 128");
-    return path;
-}
-
-const std::string& VbrFile()
-{
-    static const std::string path = LongFile("two-hours-vbr.mp3", "-q 9 -V 5");
-    return path;
-}
+using qvl::bench::CbrFile;
+using qvl::bench::Quote;
+using qvl::bench::Run;
+using qvl::bench::TwoHoursSeconds;
+using qvl::bench::VbrFile;
 
 const std::string& FileOf(const benchmark::State& state)
 {

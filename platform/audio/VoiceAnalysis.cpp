@@ -81,9 +81,6 @@ std::string VoiceAnalysis::Failure() const {
 }
 
 void VoiceAnalysis::Run() {
-    if (options_.LowPriority) {
-        LowerPriority();
-    }
     try {
         Analyse();
     } catch (const std::exception& error) {
@@ -105,6 +102,10 @@ void VoiceAnalysis::Analyse() {
         }
     }
 
+    // A cached entry is read at once; the decode yields to the rest of the program.
+    if (options_.LowPriority) {
+        LowerPriority();
+    }
     // The first decoder walks the frame index if no one has; the others find it.
     auto first = std::make_unique<Mp3Decoder>(filePath_);
     auto levels = std::make_shared<VoiceLevels>();
