@@ -130,10 +130,9 @@ void TFormMain::LoadShadowOptions() {
 QWidget* TFormMain::BuildPracticeStrip() {
     PracticeStrip = Named(new QWidget, "PracticeStrip");
     PracticeStrip->setFixedHeight(StripHeight);
-    // A narrow window cuts the strip off at its right rather than growing for it.
-    PracticeStrip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Its row of fixed-size controls is part of the window's least width: narrower, they
+    // would lie over each other.
     auto* row = new QHBoxLayout(PracticeStrip);
-    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setContentsMargins(0, 4, 0, 1);
     row->setSpacing(2);
     const auto button = [row](const char* name, const QString& caption, int width,

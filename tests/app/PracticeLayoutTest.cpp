@@ -4,6 +4,7 @@
 #include "TextPane.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -62,6 +63,32 @@ TEST_F(PracticeLayoutTest, ThePracticeStripMovesNoControlThatWasThere) {
         ASSERT_NE(bevel, nullptr);
         EXPECT_EQ(practice.left(), InWindow(w, *bevel).left()) << "under the text area";
         EXPECT_LE(practice.height(), 24) << "slim";
+    }
+}
+
+// However narrow the window is asked to be (a small screen, or a scale factor of 2),
+// the strip's controls keep their sizes, never lie over each other and lie wholly in it.
+TEST_F(PracticeLayoutTest, ANarrowWindowNeverStacksTheStripsControls) {
+    ASSERT_NO_FATAL_FAILURE(StartOnLessons());
+    TFormMain& w = *FormMain;
+    const std::vector<const QWidget*> row{w.SentenceBack, w.SentenceRepeat, w.SentenceNext,
+                                          w.SentenceLoop, w.LoopFollows,    w.ShadowBox,
+                                          w.ShadowPasses, w.ShadowPause,    w.ShadowLadder,
+                                          w.PassLabel,    w.KeyMapButton};
+    for (const int width : {806, 560, 420}) {
+        w.resize(width, 560);
+        QApplication::processEvents();
+        const QRect strip = InWindow(w, *w.PracticeStrip);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const QRect control = InWindow(w, *row[i]);
+            EXPECT_TRUE(strip.contains(control))
+                << row[i]->objectName().toStdString() << " cut off at " << width << " px";
+            if (i + 1 < row.size()) {
+                EXPECT_LT(control.right(), InWindow(w, *row[i + 1]).left())
+                    << row[i]->objectName().toStdString() << " reaches over "
+                    << row[i + 1]->objectName().toStdString() << " at " << width << " px";
+            }
+        }
     }
 }
 

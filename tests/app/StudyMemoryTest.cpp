@@ -115,24 +115,24 @@ TEST_F(StudyMemoryTest, ABrokenOrMissingSettingsFileGivesTheSpecifiedStart) {
 
 TEST_F(StudyMemoryTest, APlaceOffEveryScreenIsDroppedAndOneHalfOnIsBroughtOn) {
     const QRect area = Screen();
-    WriteSettings("[Windows]\nMain=\"-9000,-9000,600,400\"\nEditor=\"9000,9000\"\n");
+    WriteSettings("[Windows]\nMain=\"-9000,-9000,640,400\"\nEditor=\"9000,9000\"\n");
     ASSERT_TRUE(Launcher->Open(Folder("course")));
     TFormMain* main = Launcher->FormMain();
-    EXPECT_EQ(main->size(), QSize(600, 400)) << "the size is kept";
+    EXPECT_EQ(main->size(), QSize(640, 400)) << "the size is kept";
     EXPECT_TRUE(area.contains(main->geometry())) << "the window lies on the screen";
     EXPECT_EQ(main->geometry().center(), area.center()) << "where a first start puts it";
     main->Button1Click();
     EXPECT_TRUE(area.contains(Launcher->FormSet()->frameGeometry()));
     main->close();
 
-    WriteSettings(QStringLiteral("[Windows]\nMain=\"%1,%2,600,400\"\n")
+    WriteSettings(QStringLiteral("[Windows]\nMain=\"%1,%2,640,400\"\n")
                       .arg(area.right() - 100)
                       .arg(area.top() + 50)
                       .toStdString());
     NewRun();
     ASSERT_TRUE(Launcher->Open(Folder("course")));
     main = Launcher->FormMain();
-    EXPECT_EQ(main->size(), QSize(600, 400));
+    EXPECT_EQ(main->size(), QSize(640, 400));
     EXPECT_EQ(main->frameGeometry().right(), area.right()) << "moved left onto the screen";
     EXPECT_TRUE(area.contains(main->frameGeometry()));
     EXPECT_NEAR(main->y(), area.top() + 50, 4) << "and no further than that";
