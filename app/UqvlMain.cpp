@@ -448,10 +448,20 @@ void TFormMain::CheckBox2Click() {
     const auto selected = qScopeGuard([this] { selectingFromProgram_ = false; });
     ListBox1->clear();
     for (int slot = 0; slot < UsedSlotCount(book); ++slot) {
-        ListBox1->addItem(
-            DecodeAuto(ListLabel(State.Table.At(book, slot), LessonNumber(book, slot), titles)));
+        ListBox1->addItem(LabelOf(slot, titles));
     }
     ListBox1->setCurrentRow(remembered < ListBox1->count() ? remembered : -1);
+}
+
+QString TFormMain::LabelOf(int slot, bool titles) const {
+    const int book = State.CurBook;
+    return DecodeAuto(ListLabel(State.Table.At(book, slot), LessonNumber(book, slot), titles));
+}
+
+void TFormMain::RefreshListLabel(int slot) {
+    if (QListWidgetItem* item = ListBox1->item(slot)) {
+        item->setText(LabelOf(slot, CheckBox2->isChecked()));
+    }
 }
 
 void TFormMain::Button1Click() {

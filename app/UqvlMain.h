@@ -52,6 +52,8 @@ public:
     void FormShow();
     void ComboBox1Change();
     void CheckBox2Click(); // BuildLessonList
+    // The one entry again, from the lesson table as it is now; the selection stays.
+    void RefreshListLabel(int slot);
     void Button1Click();   // "Set"
     void Button2Click();   // "Exit"
     void Panel4Resize();
@@ -218,6 +220,7 @@ private:
     void ConnectSpeed();
     void ApplyTextSize();
     int BookIndex() const;
+    QString LabelOf(int slot, bool titles) const;
     void ApplyBook(int row); // the chooser's book, with that entry selected
     void ListRowChanged();
     void ListItemClicked(int row);

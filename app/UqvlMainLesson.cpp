@@ -159,6 +159,7 @@ void TFormMain::SyncTitle() {
     if (rec.Title.Str() != line) {
         rec.Title = line;
         State.OptionsDirty = true;
+        RefreshListLabel(slot);
     }
 }
 

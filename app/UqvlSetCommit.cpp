@@ -31,6 +31,8 @@ void TFormSet::StoreLesson(int slot, const std::string& voiceFile, int32_t start
     rec.StartMs = startMs;
     rec.EndMs = endMs;
     State.OptionsDirty = true;
+    // The list follows the table: the entry shows its "+" (and title) at once.
+    FormMain.RefreshListLabel(slot);
 }
 
 void TFormSet::Button1Click() {

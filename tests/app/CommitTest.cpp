@@ -79,6 +79,31 @@ TEST_F(CommitTest, OkStoresChooserNameAndMarksWithoutRefreshing) {
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
+TEST_F(CommitTest, TheListShowsAStoredLessonAndANewTitleAtOnceKeepingTheSelection) {
+    MakeBookFolders();
+    WriteFile("qvl2/english/04.txt", "Fourth lesson\r\nText\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartWithLesson());
+    ASSERT_NO_FATAL_FAILURE(UserSelectLesson(3));
+    ASSERT_EQ(ListLabels().at(3), QStringLiteral("  Lesson 4"));
+
+    FormSet->SetVoiceFileText("voice.mp3");
+    State->MarkStart = 500;
+    State->MarkEnd = 1500;
+    FormSet->BitBtn4->click();
+    EXPECT_EQ(ListLabels().at(3), QStringLiteral("+ Lesson 4"));
+    EXPECT_EQ(SelectedRow(), 3);
+
+    FormMain->CheckBox2->click();
+    EXPECT_EQ(ListLabels().at(3), QStringLiteral("4. Fourth lesson"));
+    // A title changed by saving the English text shows at once too.
+    FormMain->Memo1->SetText("Lesson four\r\nText");
+    FormSet->Button1->click();
+    EXPECT_EQ(ListLabels().at(3), QStringLiteral("4. Lesson four"));
+    EXPECT_EQ(SelectedRow(), 3);
+    EXPECT_EQ(State->LessonCaption.Str(), "Quorvel English Book 2 Lesson 04") << "no selection ran";
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
 TEST_F(CommitTest, OkWithAnEmptyChooserStoresNothing) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(FormSet->ComboBox1->currentText().isEmpty());
