@@ -10,7 +10,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
 for f in bin/prjqvl bin/prjqvl-marks share/applications/prjqvl.desktop \
-  share/icons/hicolor/scalable/apps/prjqvl.svg share/metainfo/org.prjqvl.PrjQVL.metainfo.xml; do
+  share/icons/hicolor/scalable/apps/prjqvl.svg share/metainfo/org.prjqvl.PrjQVL.metainfo.xml \
+  share/man/man1/prjqvl.1; do
   [ -f "$prefix/$f" ] || { echo "FAIL: $f was not installed" >&2; status=1; }
 done
 [ $status -eq 0 ] || exit 1
@@ -20,4 +21,6 @@ done
 "$prefix/bin/prjqvl-marks" --version >/dev/null || { echo "FAIL: the installed prjqvl-marks does not run" >&2; exit 1; }
 QT_QPA_PLATFORM=offscreen "$prefix/bin/prjqvl" --version >/dev/null || { echo "FAIL: the installed program does not run" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/prjqvl.desktop"
+man -l "$prefix/share/man/man1/prjqvl.1" 2>/dev/null | grep -q "prjqvl - study the Quorvel English course" ||
+  { echo "FAIL: the installed manual page does not read" >&2; exit 1; }
 echo "ok"
