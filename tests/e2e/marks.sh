@@ -2,8 +2,8 @@
 # marks.sh PRJQVL_MARKS MAKE_DEMO_COURSE
 # prjqvl-marks on a freshly made demo course: every lesson the demo marked is proposed
 # with the same voice file and title, each mark within 100 ms of the demo's exact one,
-# lines as prjqvl.ini has them; and the usual answers to --help, bad arguments and an
-# unreadable file.
+# lines as prjqvl.ini has them; the lessons it left unmarked within 100 ms of their
+# speech too; and the usual answers to --help, bad arguments and an unreadable file.
 set -euo pipefail
 marks=$1 maker=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -40,13 +40,25 @@ tr -d '\r' <"$course/prjqvl.ini" | while IFS=, read -r b slot voice start end ti
   done
 done
 
-# The lessons the demo left unmarked are in the recordings too, each after the one before.
-for b in 0 1; do
-  tr -d '\r' <"$tmp/out$((b + 1))" | awk -F, 'NR > 1 && $4 <= prev { exit 1 } { prev = $5 }' ||
-    fail "book $((b + 1)): proposals overlap or go back"
-done
-grep -q '^0,2,book1.mp3,' "$tmp/out1" || fail "book 1 lesson 5 (no line in prjqvl.ini) was not proposed"
-grep -q '^1,4,book2.mp3,' "$tmp/out2" || fail "book 2 lesson 5 (marked 0,0) was not proposed"
+# The lessons the demo left unmarked are proposed too, each mark within 100 ms of where
+# its speech starts and ends (sentences.csv: its first sentence's start, its last one's
+# end), and so is every other lesson.
+[ -f "$course/sentences.csv" ] || fail "the demo course has no sentences.csv"
+tail -n +2 "$course/sentences.csv" | tr -d '\r' | awk -F, '
+  { key = $1 "," $2; if (!(key in start)) { start[key] = $5; order[n++] = key } end_[key] = $6 }
+  END { for (i = 0; i < n; i++) print order[i] "," start[order[i]] "," end_[order[i]] }' >"$tmp/truth"
+[ "$(wc -l <"$tmp/truth")" -eq 10 ] || fail "sentences.csv holds $(wc -l <"$tmp/truth") lessons, not the demo's 10"
+cat "$tmp/out1" "$tmp/out2" | tr -d '\r' >"$tmp/all"
+while IFS=, read -r b slot start end; do
+  line=$(awk -F, -v b="$b" -v s="$slot" '$1 == b && $2 == s' "$tmp/all")
+  [ -n "$line" ] || fail "book $((b + 1)) slot $slot was not proposed"
+  IFS=, read -r _ _ _ pstart pend _ <<<"$line"
+  for pair in "start $pstart $start" "end $pend $end"; do
+    set -- $pair
+    d=$(($2 - $3)); d=${d#-}
+    [ "$d" -le 100 ] || fail "book $((b + 1)) slot $slot: $1 mark $2 is $d ms from the speech at $3"
+  done
+done <"$tmp/truth"
 
 # A part of a book: from lesson 3, two lessons.
 "$marks" --course "$course" --book 2 --first 3 --count 2 book2.mp3 >"$tmp/part" 2>/dev/null ||
