@@ -10,6 +10,7 @@
 #include "TextCodec.h"
 #include "TimeValue.h"
 #include "UqvlMain.h"
+#include "UqvlPropose.h"
 #include "VoiceAnalysisHost.h"
 #include "ScrollingClient.h"
 #include "WindowPlacement.h"
@@ -265,7 +266,11 @@ void TFormSet::showEvent(QShowEvent* event) {
 }
 
 void TFormSet::closeEvent(QCloseEvent* event) {
-    // The window and its state live for the whole run; closing only hides it.
+    // The window and its state live for the whole run; closing only hides it, and the
+    // review of proposed marks with it.
+    if (FormPropose != nullptr) {
+        FormPropose->hide();
+    }
     hide();
     event->accept();
 }

@@ -89,14 +89,25 @@ TEST_F(DatumWaveTest, TheWaveformGoesBelowEveryControlThatWasThere) {
 
 TEST_F(DatumWaveTest, SnapMovesBothMarksIntoThePausesBesideTheSpeech) {
     ASSERT_NO_FATAL_FAILURE(StartEditing());
-    // Before the analysis has the levels: nothing moves, and the status says why.
-    if (FormSet->VoiceFileLevels() == nullptr) {
-        State->MarkStart = 1200;
-        Click(FormSet->ButtonSnap);
-        EXPECT_EQ(State->MarkStart, 1200);
-        EXPECT_FALSE(FormSet->LabelStatus->text().isEmpty());
-    }
     ASSERT_TRUE(WaitForLevels());
+    // Without levels (no analysis): nothing moves, nothing is proposed, and both say why.
+    State->Analysis = nullptr;
+    State->MarkStart = 1200;
+    Click(FormSet->ButtonSnap);
+    EXPECT_EQ(State->MarkStart, 1200);
+    EXPECT_TRUE(FormSet->LabelStatus->text().contains(QStringLiteral("not analysed")));
+    Click(FormSet->ButtonPropose);
+    ASSERT_NE(FormSet->FormPropose, nullptr);
+    EXPECT_TRUE(FormSet->FormPropose->Proposals().empty());
+    EXPECT_EQ(FormSet->FormPropose->TableProposals->rowCount(), 0);
+    EXPECT_TRUE(
+        FormSet->FormPropose->LabelSummary->text().contains(QStringLiteral("not analysed")));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    // Closing the editor closes the review with it.
+    FormSet->close();
+    EXPECT_FALSE(FormSet->FormPropose->isVisible());
+    FormMain->Button1Click();
+    State->Analysis = Analysis.get();
     ASSERT_NE(FormSet->VoiceFileLevels(), nullptr);
 
     // The start clips the first burst's onset, the end cuts the first lesson's last one.
