@@ -4,6 +4,7 @@
 #include "Mp3Decoder.h"
 #include "VoiceLevelsCache.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,9 +26,13 @@ constexpr int64_t DefaultPartFrames = 64 * int64_t{VoiceLevels::CoarseFrames};
 constexpr std::size_t ReadFrames = 4096;
 
 void LowerPriority() {
-    // Per thread on Linux: the feed and the window keep their priority.
+    // Per thread on Linux: the feed and the window keep their priority. Below the
+    // lowest nice value, a thread of normal policy that wakes takes the core at once
+    // (the nice value stays should the policy be refused).
     const auto self = static_cast<id_t>(::syscall(SYS_gettid));
     (void)::setpriority(PRIO_PROCESS, self, 19);
+    sched_param none{};
+    (void)::sched_setscheduler(0, SCHED_IDLE, &none);
 }
 
 int ThreadCount(int asked) {

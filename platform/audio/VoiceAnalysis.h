@@ -22,7 +22,9 @@ class VoiceAnalysis {
     struct Options {
         std::string CacheFolder; // empty: no cache
         int Threads = 0;         // 0: one per core, at most MostThreads
-        bool LowPriority = true; // the threads yield to everything else of the program
+        // The decoding threads get a core only when nothing of normal priority wants
+        // it (the cache is read at normal priority).
+        bool LowPriority = true;
         // Frames a thread takes at a time, rounded up to whole coarse entries; 0: about
         // 95 s at 44.1 kHz.
         int64_t PartFrames = 0;

@@ -112,7 +112,9 @@ TEST_F(DemoSentencesTest, EverySentenceIsFoundWithItsBoundariesInItsPauses) {
         ASSERT_FALSE(truth.empty());
         std::map<std::string, std::shared_ptr<const VoiceLevels>> levels;
         for (const char* voice : {"book1.mp3", "book2.mp3"}) {
-            VoiceAnalysis analysis(folder + "/" + voice, {});
+            VoiceAnalysis::Options options;
+            options.LowPriority = false; // no window waits here; a busy machine would stall it
+            VoiceAnalysis analysis(folder + "/" + voice, options);
             analysis.Wait();
             ASSERT_TRUE(analysis.Levels()) << voice << ": " << analysis.Failure();
             levels[voice] = analysis.Levels();
