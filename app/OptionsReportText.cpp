@@ -14,10 +14,6 @@ namespace {
 constexpr std::size_t ListedLines = 20;
 constexpr qsizetype FieldWidth = 40; // characters of a bad field that are shown
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("OptionsReport", text);
-}
-
 // A field of any length, cut before it is decoded: a megabyte of it costs nothing.
 QString CutField(const std::string& field) {
     const TextEncoding encoding = DetectEncoding(field);
@@ -32,11 +28,15 @@ QString CutField(const std::string& field) {
 QString Reason(const BadOptionsLine& bad) {
     switch (bad.What) {
     case BadOptionsLine::Kind::NotAnInteger:
-        return Tr("'%1' is not a valid integer value").arg(CutField(bad.Field));
+        return QCoreApplication::translate("OptionsReport", "'%1' is not a valid integer value")
+            .arg(CutField(bad.Field));
     case BadOptionsLine::Kind::NoSuchLesson:
-        return Tr("book %1, slot %2 names no lesson").arg(bad.Book).arg(bad.Slot);
+        return QCoreApplication::translate("OptionsReport", "book %1, slot %2 names no lesson")
+            .arg(bad.Book)
+            .arg(bad.Slot);
     case BadOptionsLine::Kind::StoppedEarly:
-        return Tr("a Ctrl-Z byte ends the file here; the rest of it was not read");
+        return QCoreApplication::translate(
+            "OptionsReport", "a Ctrl-Z byte ends the file here; the rest of it was not read");
     }
     return {};
 }
@@ -47,17 +47,22 @@ QString OptionsReportText(const OptionsLoadReport& report, const std::string& pa
     if (report.ReadFailure) {
         return ReadErrorText(*report.ReadFailure);
     }
-    QString text = Tr("These lines of \"%1\" could not be read and were left out; the old file "
-                      "is kept as \"%2\" when the lesson table is next written.")
+    QString text = QCoreApplication::translate(
+                       "OptionsReport",
+                       "These lines of \"%1\" could not be read and were left out; the old file "
+                       "is kept as \"%2\" when the lesson table is next written.")
                        .arg(DecodeAuto(path), QString::fromLatin1(OptionsBackupFileName));
     const std::size_t listed = std::min(report.BadLines.size(), ListedLines);
     for (std::size_t i = 0; i < listed; ++i) {
         const BadOptionsLine& bad = report.BadLines[i];
-        text += u'\n' + Tr("Line %1: %2").arg(bad.LineNumber).arg(Reason(bad));
+        text += u'\n' + QCoreApplication::translate("OptionsReport", "Line %1: %2")
+                            .arg(bad.LineNumber)
+                            .arg(Reason(bad));
     }
     if (report.BadLines.size() > listed) {
-        text += u'\n' + QCoreApplication::translate("OptionsReport", "and %n more", nullptr,
-                                                    static_cast<int>(report.BadLines.size() - listed));
+        const int rest = static_cast<int>(report.BadLines.size() - listed);
+        const QString more = QCoreApplication::translate("OptionsReport", "and %n more", nullptr, rest);
+        text += u'\n' + more;
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "MprisService.h"
 #include "ShutdownSignals.h"
 #include "UqvlMain.h"
+#include "Translations.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    qvl::Translations::Install(QLocale::system());
     const std::optional<QString> dir = CourseDirArgument(app);
     if (dir) {
         const QByteArray path = QFile::encodeName(*dir);

@@ -54,7 +54,7 @@ constexpr int ChooserMargins = 16; // 8 px on either side
 constexpr int LeastSliderWidth = 36; // still a handle and some groove to aim at
 constexpr int AnalysisLineHeight = 2; // within the strip's free 4 px above the slider
 
-const QString MainCaption = QStringLiteral("Quorvel English Learning");
+const char* const MainCaption = QT_TRANSLATE_NOOP("TFormMain", "Quorvel English Learning");
 
 QWidget* BorderlessPanel(const char* name) {
     return Named(new QWidget, name);
@@ -153,7 +153,7 @@ QWidget* TFormMain::BuildColumn() {
     panel5Row->setContentsMargins(0, 0, 0, 0);
     panel5Row->setSpacing(0);
     auto* panel5Left = new QWidget;
-    CheckBox2 = PlacedCheckBox(panel5Left, "CheckBox2", QStringLiteral("Title"), 8, 8, 57, 17);
+    CheckBox2 = PlacedCheckBox(panel5Left, "CheckBox2", tr("Title"), 8, 8, 57, 17);
     panel5Row->addWidget(panel5Left, 1);
     auto* times = BorderlessPanel("Panel6");
     times->setFixedWidth(94);
@@ -220,7 +220,7 @@ QWidget* TFormMain::BuildCourseNotice() {
     CourseNoticeText->setFont(UiFont(14));
     column->addWidget(CourseNoticeText);
     OpenCourseButton = Named(
-        new QPushButton(QCoreApplication::translate("TFormMain", "Open course folder…")),
+        new QPushButton(tr("Open course folder…")),
         "OpenCourseButton");
     OpenCourseButton->setFont(UiFont(14));
     column->addWidget(OpenCourseButton, 0, Qt::AlignLeft);
@@ -241,15 +241,15 @@ QWidget* TFormMain::BuildBottomStrip() {
     TrackBar1->setGeometry(2, 4, 246, 22);
     TrackBar1->setPageStep(0);
     TrackBar1->setTickPosition(QSlider::NoTicks);
-    Button3 = PlacedButton(controls, "Button3", QStringLiteral("Start"), 248, 8, 37, 17);
-    Button4 = PlacedButton(controls, "Button4", QStringLiteral("End"), 284, 8, 37, 17);
-    BitBtn1 = PlacedButton(controls, "BitBtn1", QStringLiteral("Select"), 320, 8, 37, 17);
-    Button6 = PlacedButton(controls, "Button6", QStringLiteral("Back"), 368, 8, 33, 17);
-    Button8 = PlacedButton(controls, "Button8", QStringLiteral("Next"), 400, 8, 33, 17);
-    CheckBox1 = PlacedCheckBox(controls, "CheckBox1", QStringLiteral("Repeat"), 448, 8, 54, 17);
+    Button3 = PlacedButton(controls, "Button3", tr("Start"), 248, 8, 37, 17);
+    Button4 = PlacedButton(controls, "Button4", tr("End"), 284, 8, 37, 17);
+    BitBtn1 = PlacedButton(controls, "BitBtn1", tr("Select"), 320, 8, 37, 17);
+    Button6 = PlacedButton(controls, "Button6", tr("Back"), 368, 8, 33, 17);
+    Button8 = PlacedButton(controls, "Button8", tr("Next"), 400, 8, 33, 17);
+    CheckBox1 = PlacedCheckBox(controls, "CheckBox1", tr("Repeat"), 448, 8, 54, 17);
     CheckBox1->setToolTip(QStringLiteral("重复"));
-    Button7 = PlacedButton(controls, "Button7", QStringLiteral("Pause"), 504, 8, 33, 17);
-    CheckAMET = PlacedCheckBox(controls, "CheckAMET", QStringLiteral("AMT"), 568, 8, 49, 17);
+    Button7 = PlacedButton(controls, "Button7", tr("Pause"), 504, 8, 33, 17);
+    CheckAMET = PlacedCheckBox(controls, "CheckAMET", tr("AMT"), 568, 8, 49, 17);
     BuildSpeedBox(controls);
     // On a narrow screen the slider gives up width before any button goes out of sight.
     new ShrinkingRow(*controls, *TrackBar1, LeastSliderWidth);
@@ -257,9 +257,9 @@ QWidget* TFormMain::BuildBottomStrip() {
 
     auto* right = BorderlessPanel("Panel8");
     right->setFixedWidth(93);
-    Button1 = PlacedButton(right, "Button1", QStringLiteral("Set"), 8, 7, 33, 17);
+    Button1 = PlacedButton(right, "Button1", tr("Set"), 8, 7, 33, 17);
     Button1->setToolTip(QStringLiteral("设置"));
-    Button2 = PlacedButton(right, "Button2", QStringLiteral("Exit"), 48, 7, 33, 17);
+    Button2 = PlacedButton(right, "Button2", tr("Exit"), 48, 7, 33, 17);
     Button2->setToolTip(QStringLiteral("退出"));
     row->addWidget(right);
     // Space belongs to play/pause wherever the focus is; a click on a button leaves the
@@ -270,7 +270,7 @@ QWidget* TFormMain::BuildBottomStrip() {
 
     AnalysisLine = Named(new ProgressLine(Panel1), "AnalysisLine");
     AnalysisLine->setAccessibleName(
-        QCoreApplication::translate("TFormMain", "Analysing the voice file"));
+        tr("Analysing the voice file"));
     AnalysisLine->setGeometry(0, 0, Panel1->width(), AnalysisLineHeight);
     Panel1->installEventFilter(this);
     return Panel1;
@@ -323,8 +323,8 @@ void TFormMain::ConnectHandlers() {
 
 void TFormMain::UpdateCaption() {
     const QString caption = MediaPlayer1.SilentOutput()
-                                ? MainCaption + QStringLiteral(" (no sound output)")
-                                : MainCaption;
+                                ? tr(MainCaption) + tr(" (no sound output)")
+                                : tr(MainCaption);
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }

@@ -82,8 +82,8 @@ void TFormMain::ListBox1Click() {
         FormSet->SetStartFields(rec.StartMs);
         FormSet->SetEndFields(rec.EndMs);
     }
-    BitBtn1->setText(QStringLiteral("Select"));
-    Button7->setText(QStringLiteral("Pause"));
+    BitBtn1->setText(tr("Select"));
+    Button7->setText(tr("Pause"));
 
     State.LoopTo = SubtractTimes(State.MarkEnd, State.MarkStart);
     TrackBar1->SetMax(TimeToSliderPos(State.LoopTo));

@@ -126,8 +126,8 @@ void TFormMain::Button3Click() {
     State.LoopFrom = SubtractTimes(MediaPlayer1.Position(), State.MarkStart);
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
-    BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
-                                                   : QStringLiteral("Select"));
+    BitBtn1->setText(State.LoopFrom < State.LoopTo ? tr("Clear")
+                                                   : tr("Select"));
     UpdateSpan();
 }
 
@@ -135,8 +135,8 @@ void TFormMain::Button4Click() {
     State.LoopTo = SubtractTimes(MediaPlayer1.Position(), State.MarkStart);
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
-    BitBtn1->setText(State.LoopFrom < State.LoopTo ? QStringLiteral("Clear")
-                                                   : QStringLiteral("Select"));
+    BitBtn1->setText(State.LoopFrom < State.LoopTo ? tr("Clear")
+                                                   : tr("Select"));
     UpdateSpan();
 }
 
@@ -146,19 +146,19 @@ void TFormMain::BitBtn1Click() {
     if (TrackBar1->SelEnd() != 0) {
         TrackBar1->SetSelEnd(0);
         TrackBar1->SetSelStart(0);
-        BitBtn1->setText(QStringLiteral("Select"));
+        BitBtn1->setText(tr("Select"));
     } else {
         TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
         TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
-        BitBtn1->setText(QStringLiteral("Clear"));
+        BitBtn1->setText(tr("Clear"));
     }
     UpdateSpan();
 }
 
 void TFormMain::Button7Click() {
     MediaPlayer1.PauseToggle();
-    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? QStringLiteral("Pause")
-                                                                : QStringLiteral("Play"));
+    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause")
+                                                                : tr("Play"));
 }
 
 void TFormMain::TrackBar1Change() {

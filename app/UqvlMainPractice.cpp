@@ -284,8 +284,8 @@ void TFormMain::SeekWithinLesson(int32_t deltaMs) {
     const int32_t target = std::clamp(AddTimes(MediaPlayer1.Position(), deltaMs), first, last);
     MediaPlayer1.SetStartPos(target);
     MediaPlayer1.Play();
-    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? QStringLiteral("Pause")
-                                                                : QStringLiteral("Play"));
+    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause")
+                                                                : tr("Play"));
 }
 
 int TFormMain::TextSizeOffset() const {

@@ -89,8 +89,8 @@ void TFormMain::GoToSentence(int index) {
     }
     MediaPlayer1.SetStartPos(sentences_[static_cast<std::size_t>(index)].StartMs);
     MediaPlayer1.Play();
-    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? QStringLiteral("Pause")
-                                                                : QStringLiteral("Play"));
+    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause")
+                                                                : tr("Play"));
 }
 
 bool TFormMain::SentenceLoopOn() const {
@@ -111,7 +111,7 @@ void TFormMain::SetLoopToSentence(int index) {
     // Shown as "Start" and "End" show a loop.
     TrackBar1->SetSelStart(TimeToSliderPos(State.LoopFrom));
     TrackBar1->SetSelEnd(TimeToSliderPos(State.LoopTo));
-    BitBtn1->setText(QStringLiteral("Clear"));
+    BitBtn1->setText(tr("Clear"));
     SentenceLoop->setChecked(true);
 }
 
@@ -120,7 +120,7 @@ void TFormMain::ToggleSentenceLoop() {
         // Cleared as "Clear" clears a loop; A and B stay.
         TrackBar1->SetSelEnd(0);
         TrackBar1->SetSelStart(0);
-        BitBtn1->setText(QStringLiteral("Select"));
+        BitBtn1->setText(tr("Select"));
         loopSentence_ = -1;
         SentenceLoop->setChecked(false);
         return;

@@ -22,8 +22,8 @@ bool TFormMain::FormClose() {
         return false;
     }
     if (State.OptionsDirty && !SaveOptions(State)) {
-        if (!QuestionBox::Ask(QStringLiteral("The lesson table could not be saved to the "
-                                             "options file. Close without saving it?"))) {
+        if (!QuestionBox::Ask(tr("The lesson table could not be saved to the options file. "
+                                 "Close without saving it?"))) {
             return false;
         }
     }

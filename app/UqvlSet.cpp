@@ -79,7 +79,7 @@ TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain
                           Qt::WindowCloseButtonHint),
       State(state), MediaPlayer1(player), FormMain(formMain) {
     setObjectName(QStringLiteral("FormSet"));
-    setWindowTitle(QStringLiteral("Datum Setting"));
+    setWindowTitle(tr("Datum Setting"));
     setFont(UiFont(11));
     // Only the study window's closing ends the program, also while the editor is open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -110,8 +110,8 @@ void TFormSet::BuildLayout() {
     Label2->setFont(UiFont(19));
     Label2->setGeometry(8, 8, 476, 24);
 
-    Button6 = PlacedButton(this, "Button6", QStringLiteral("Forward"), 488, 4, 75, 17);
-    Button7 = PlacedButton(this, "Button7", QStringLiteral("Next Lesson"), 568, 4, 73, 17);
+    Button6 = PlacedButton(this, "Button6", tr("Forward"), 488, 4, 75, 17);
+    Button7 = PlacedButton(this, "Button7", tr("Next Lesson"), 568, 4, 73, 17);
     Label8 = Named(new QLabel(this), "Label8");
     Label8->setGeometry(488, 24, 72, 14);
     Label7 = Named(new QLabel(this), "Label7");
@@ -122,55 +122,55 @@ void TFormSet::BuildLayout() {
     TrackBar1->setGeometry(2, 40, 647, 33);
     TrackBar1->setPageStep(500);
 
-    GroupBox2 = PlacedGroup(this, "GroupBox2", QStringLiteral("Start"), 8, 80, 193, 105);
-    BitBtn1 = PlacedButton(GroupBox2, "BitBtn1", QStringLiteral("<<       1 second"), 8, 24, 89, 17,
+    GroupBox2 = PlacedGroup(this, "GroupBox2", tr("Start"), 8, 80, 193, 105);
+    BitBtn1 = PlacedButton(GroupBox2, "BitBtn1", tr("<<       1 second"), 8, 24, 89, 17,
                            -1000);
-    BitBtn2 = PlacedButton(GroupBox2, "BitBtn2", QStringLiteral("1 second       >>"), 96, 24, 89,
+    BitBtn2 = PlacedButton(GroupBox2, "BitBtn2", tr("1 second       >>"), 96, 24, 89,
                            17, 1000);
-    BitBtn3 = PlacedButton(GroupBox2, "BitBtn3", QStringLiteral("At"), 8, 48, 25, 17);
-    BitBtn5 = PlacedButton(GroupBox2, "BitBtn5", QStringLiteral("<<  50 ms"), 40, 48, 57, 17, -50);
-    BitBtn6 = PlacedButton(GroupBox2, "BitBtn6", QStringLiteral("50 ms  >>"), 96, 48, 57, 17, 50);
-    BitBtn10 = PlacedButton(GroupBox2, "BitBtn10", QStringLiteral("Int"), 160, 74, 25, 17);
+    BitBtn3 = PlacedButton(GroupBox2, "BitBtn3", tr("At"), 8, 48, 25, 17);
+    BitBtn5 = PlacedButton(GroupBox2, "BitBtn5", tr("<<  50 ms"), 40, 48, 57, 17, -50);
+    BitBtn6 = PlacedButton(GroupBox2, "BitBtn6", tr("50 ms  >>"), 96, 48, 57, 17, 50);
+    BitBtn10 = PlacedButton(GroupBox2, "BitBtn10", tr("Int"), 160, 74, 25, 17);
     SpinEdit1 = PlacedField(GroupBox2, "SpinEdit1", 8, 72, 41, 22);
     SpinEdit2 = PlacedField(GroupBox2, "SpinEdit2", 56, 72, 41, 22);
     SpinEdit3 = PlacedField(GroupBox2, "SpinEdit3", 104, 72, 49, 22);
-    Label3 = PlacedLabel(GroupBox2, "Label3", QStringLiteral("m"), 48, 80);
-    Label4 = PlacedLabel(GroupBox2, "Label4", QStringLiteral("s"), 96, 80);
+    Label3 = PlacedLabel(GroupBox2, "Label3", tr("m"), 48, 80);
+    Label4 = PlacedLabel(GroupBox2, "Label4", tr("s"), 96, 80);
 
-    Label1 = PlacedLabel(this, "Label1", QStringLiteral("Voice File Select"), 208, 92, 86);
+    Label1 = PlacedLabel(this, "Label1", tr("Voice File Select"), 208, 92, 86);
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(296, 88, 145, 21);
-    Button3 = PlacedButton(this, "Button3", QStringLiteral("Mark Start"), 208, 120, 65, 17);
-    BitBtn4 = PlacedButton(this, "BitBtn4", QStringLiteral("Ok"), 276, 120, 25, 17);
-    Button4 = PlacedButton(this, "Button4", QStringLiteral("Mark End"), 304, 120, 59, 17);
-    Button5 = PlacedButton(this, "Button5", QStringLiteral("Play / Pause"), 368, 120, 73, 17);
+    Button3 = PlacedButton(this, "Button3", tr("Mark Start"), 208, 120, 65, 17);
+    BitBtn4 = PlacedButton(this, "BitBtn4", tr("Ok"), 276, 120, 25, 17);
+    Button4 = PlacedButton(this, "Button4", tr("Mark End"), 304, 120, 59, 17);
+    Button5 = PlacedButton(this, "Button5", tr("Play / Pause"), 368, 120, 73, 17);
 
-    GroupBox1 = PlacedGroup(this, "GroupBox1", QStringLiteral("Save Text"), 208, 144, 145, 41);
-    Button1 = PlacedButton(GroupBox1, "Button1", QStringLiteral("English"), 4, 16, 41, 17);
-    Button2 = PlacedButton(GroupBox1, "Button2", QStringLiteral("Chinese"), 44, 16, 41, 17);
-    CheckBox1 = PlacedCheckBox(GroupBox1, "CheckBox1", QStringLiteral("Auto"), 92, 16, 48, 17);
+    GroupBox1 = PlacedGroup(this, "GroupBox1", tr("Save Text"), 208, 144, 145, 41);
+    Button1 = PlacedButton(GroupBox1, "Button1", tr("English"), 4, 16, 41, 17);
+    Button2 = PlacedButton(GroupBox1, "Button2", tr("Chinese"), 44, 16, 41, 17);
+    CheckBox1 = PlacedCheckBox(GroupBox1, "CheckBox1", tr("Auto"), 92, 16, 48, 17);
 
-    GroupBox4 = PlacedGroup(this, "GroupBox4", QStringLiteral("Save Options"), 360, 144, 81, 41);
+    GroupBox4 = PlacedGroup(this, "GroupBox4", tr("Save Options"), 360, 144, 81, 41);
     Button8 = PlacedButton(GroupBox4, "Button8", QStringLiteral("PrjQVL.ini"), 8, 16, 65, 17);
 
-    GroupBox3 = PlacedGroup(this, "GroupBox3", QStringLiteral("End"), 448, 80, 193, 105);
-    BitBtn7 = PlacedButton(GroupBox3, "BitBtn7", QStringLiteral("<<       1 second"), 8, 24, 89, 17,
+    GroupBox3 = PlacedGroup(this, "GroupBox3", tr("End"), 448, 80, 193, 105);
+    BitBtn7 = PlacedButton(GroupBox3, "BitBtn7", tr("<<       1 second"), 8, 24, 89, 17,
                            -1000);
-    BitBtn8 = PlacedButton(GroupBox3, "BitBtn8", QStringLiteral("1 second       >>"), 96, 24, 89,
+    BitBtn8 = PlacedButton(GroupBox3, "BitBtn8", tr("1 second       >>"), 96, 24, 89,
                            17, 1000);
-    BitBtn9 = PlacedButton(GroupBox3, "BitBtn9", QStringLiteral("Thr"), 8, 48, 25, 17);
+    BitBtn9 = PlacedButton(GroupBox3, "BitBtn9", tr("Thr"), 8, 48, 25, 17);
     BitBtn11 =
-        PlacedButton(GroupBox3, "BitBtn11", QStringLiteral("<<  50 ms"), 40, 48, 57, 17, -50);
-    BitBtn12 = PlacedButton(GroupBox3, "BitBtn12", QStringLiteral("50 ms  >>"), 96, 48, 57, 17, 50);
-    Button9 = PlacedButton(GroupBox3, "Button9", QStringLiteral("At"), 160, 48, 25, 17);
-    BitBtn13 = PlacedButton(GroupBox3, "BitBtn13", QStringLiteral("Int"), 160, 74, 25, 17);
+        PlacedButton(GroupBox3, "BitBtn11", tr("<<  50 ms"), 40, 48, 57, 17, -50);
+    BitBtn12 = PlacedButton(GroupBox3, "BitBtn12", tr("50 ms  >>"), 96, 48, 57, 17, 50);
+    Button9 = PlacedButton(GroupBox3, "Button9", tr("At"), 160, 48, 25, 17);
+    BitBtn13 = PlacedButton(GroupBox3, "BitBtn13", tr("Int"), 160, 74, 25, 17);
     SpinEdit4 = PlacedField(GroupBox3, "SpinEdit4", 8, 72, 41, 22);
     SpinEdit5 = PlacedField(GroupBox3, "SpinEdit5", 56, 72, 41, 22);
     SpinEdit6 = PlacedField(GroupBox3, "SpinEdit6", 104, 72, 49, 22);
-    Label5 = PlacedLabel(GroupBox3, "Label5", QStringLiteral("m"), 48, 80);
-    Label6 = PlacedLabel(GroupBox3, "Label6", QStringLiteral("s"), 96, 80);
+    Label5 = PlacedLabel(GroupBox3, "Label5", tr("m"), 48, 80);
+    Label6 = PlacedLabel(GroupBox3, "Label6", tr("s"), 96, 80);
 
     BuildWaveArea();
 

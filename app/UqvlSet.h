@@ -2,6 +2,7 @@
 #include "SpeechRuns.h"
 #include "Waveform.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct VoiceLevels;
 
 // The "Datum Setting" editor window. Closing it only hides it.
 class TFormSet : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TFormSet)
+
 public:
     TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain,
              QWidget* parent = nullptr);
