@@ -35,6 +35,7 @@ void VoiceAnalysisHost::FileOpened(const std::string& path) {
     key_ = key;
     VoiceAnalysis::Options options;
     options.CacheFolder = cacheFolder_;
+    options.LowPriority = lowPriority_;
     running_ = std::make_unique<VoiceAnalysis>(path, options);
     poll_.start();
     Q_EMIT ProgressChanged(Progress());

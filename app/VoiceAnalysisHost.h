@@ -30,6 +30,10 @@ class VoiceAnalysisHost : public QObject {
     // $XDG_CACHE_HOME/PrjQVL, as the desktop has it.
     static std::string DefaultCacheFolder();
 
+    // Whether the decoding yields to everything else (the program's way; on by default).
+    // Tests that wait for the levels turn it off: a busy test machine would stall them.
+    void SetLowPriority(bool low) { lowPriority_ = low; }
+
     // The player opened the file at path (as it opened it), or has none open.
     void FileOpened(const std::string& path);
     void FileClosed();
@@ -49,6 +53,7 @@ class VoiceAnalysisHost : public QObject {
     void Retire();
 
     std::string cacheFolder_;
+    bool lowPriority_ = true;
     QTimer poll_;
     std::string path_;
     std::optional<VoiceFileKey> key_;

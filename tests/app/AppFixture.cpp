@@ -52,6 +52,7 @@ void AppFixture::CreateWindows() {
     Sink = std::make_shared<ManualClockSink>();
     Player = std::make_unique<MediaPlayer>(Sink);
     Analysis = std::make_unique<VoiceAnalysisHost>(std::string());
+    Analysis->SetLowPriority(false);
     State->Analysis = Analysis.get();
     FormMain = std::make_unique<TFormMain>(*State, *Player);
     FormSet = std::make_unique<TFormSet>(*State, *Player, *FormMain);

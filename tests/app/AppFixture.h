@@ -75,7 +75,8 @@ class AppFixture : public ::testing::Test {
     std::unique_ptr<ProgramState> State;
     std::shared_ptr<ManualClockSink> Sink;
     std::unique_ptr<MediaPlayer> Player;
-    // The program's analysis of the open voice file, without a cache.
+    // The program's analysis of the open voice file, without a cache, at normal
+    // priority so that WaitForLevels is quick on a busy machine.
     std::unique_ptr<VoiceAnalysisHost> Analysis;
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormSet> FormSet;
