@@ -14,6 +14,10 @@ class FeedRequests {
 public:
     struct Reposition {
         int64_t Frame = 0;
+        // While sounding: what is fed next fades out, then the target fades in, with no
+        // restart of the output. Id tells the player when that jump was made.
+        bool Smooth = false;
+        uint64_t Id = 0;
     };
     struct Taken {
         std::optional<Reposition> Move;

@@ -45,6 +45,11 @@ struct MediaPlayer::Impl {
     bool Sounding = false;   // the sink pulls (it is not corked)
     bool CorkDue = false;    // cork once the fade-out has been heard
     bool FadeFrames = false; // HeldFrame is where the feed's fade-out ends, once known
+    // A play while sounding, handed to the feed and not yet heard: the position holds its
+    // target until the target's first frame is heard.
+    bool JumpDue = false;
+    uint64_t JumpId = 0;
+    int64_t JumpFrame = 0;
     std::function<void(std::function<void()>)> Post;
     bool Posted = false;
     std::weak_ptr<Impl> Self;
@@ -59,9 +64,13 @@ struct MediaPlayer::Impl {
 
     HeardMap::Point HeardNow() const { return Heard.At(Sink->HeardFrames()); }
 
+    bool JumpUnmade() const { return JumpDue && Feed.JumpedId() != JumpId; }
+    bool JumpUnheard() const { return JumpDue && (JumpUnmade() || Sink->HeardFrames() < Feed.JumpedAt()); }
+
     bool Ended() const
     {
-        return State == PlayerMode::Playing && DueKind == Due::None && Feed.Finished() != PlaybackFeed::Finish::None
+        return State == PlayerMode::Playing && DueKind == Due::None && !JumpUnmade()
+               && Feed.Finished() != PlaybackFeed::Finish::None
                && Sink->HeardFrames() >= Feed.Delivered();
     }
 
@@ -71,6 +80,8 @@ struct MediaPlayer::Impl {
     {
         if (DueKind == Due::Start)
             return ToMs(DueFrame);
+        if (JumpUnheard())
+            return ToMs(JumpFrame);
         if (Ended() && Feed.Finished() == PlaybackFeed::Finish::EndOfFile)
             return LengthMs;
         const HeardMap::Point p = HeardNow();
@@ -87,6 +98,8 @@ struct MediaPlayer::Impl {
     {
         if (DueKind == Due::Start)
             return DueFrame;
+        if (JumpUnheard())
+            return JumpFrame;
         if (Ended() && Feed.Finished() == PlaybackFeed::Finish::EndOfFile)
             return LengthFrames;
         return HeardNow().FileFrame;
@@ -142,6 +155,15 @@ struct MediaPlayer::Impl {
             return;
         }
         const int64_t frame = DueFrame;
+        if (Sounding && !CorkDue && Feed.Finished() == PlaybackFeed::Finish::None) {
+            // Playing on: no flush, so what the output holds is heard, then a fade-out
+            // into the target. A flush would cut the sound where the output stood.
+            JumpDue = true;
+            JumpFrame = frame;
+            Requests.PostReposition({frame, true, ++JumpId});
+            return;
+        }
+        JumpDue = false;
         Sink->Restart([&] {
             Feed.Restart({frame});
             Heard.Reset({0, frame, 1.0, 0, false});
@@ -188,7 +210,8 @@ struct MediaPlayer::Impl {
             HeldFrame = at;
             FadeFrames = false;
         } else if (DueKind == Due::None) {
-            HeldFrame = HeardNow().FileFrame; // the fade is not over: what is heard so far
+            // The fade is not over: what is heard so far.
+            HeldFrame = JumpUnheard() ? JumpFrame : HeardNow().FileFrame;
         }
     }
 
@@ -211,6 +234,14 @@ struct MediaPlayer::Impl {
     void KeepOutput()
     {
         CorkWhenSilent();
+        // The feed came to its end just as a jump was handed to it: the output pulls no
+        // more, so the jump is made by a restart.
+        if (State == PlayerMode::Playing && DueKind == Due::None && JumpUnmade()
+            && Feed.Finished() != PlaybackFeed::Finish::None) {
+            DueKind = Due::Start;
+            DueFrame = JumpFrame;
+            Commit();
+        }
         if (!FollowServer || State == PlayerMode::NotOpen || !Sink->Lost())
             return;
         if (Ended()) {
@@ -298,6 +329,7 @@ void MediaPlayer::Open()
     p.Sounding = false;
     p.CorkDue = false;
     p.FadeFrames = false;
+    p.JumpDue = false;
     p.DueKind = Impl::Due::None;
     p.State = PlayerMode::Stopped;
     p.Requests.PostSpeed(p.Speed);
@@ -310,6 +342,7 @@ void MediaPlayer::Close()
     if (p.State == PlayerMode::NotOpen)
         return;
     p.DueKind = Impl::Due::None;
+    p.JumpDue = false;
     p.Sink->Close();
     p.Feed.Attach(nullptr);
     p.Reader.reset();
@@ -446,7 +479,7 @@ double MediaPlayer::Speed() const
 int MediaPlayer::CurrentPass() const
 {
     const Impl& p = *impl_;
-    if (p.State != PlayerMode::Playing || p.Ended() || p.DueKind != Impl::Due::None)
+    if (p.State != PlayerMode::Playing || p.Ended() || p.DueKind != Impl::Due::None || p.JumpUnheard())
         return 0;
     return p.HeardNow().Pass;
 }
@@ -454,7 +487,7 @@ int MediaPlayer::CurrentPass() const
 bool MediaPlayer::InGap() const
 {
     const Impl& p = *impl_;
-    if (p.State != PlayerMode::Playing || p.Ended() || p.DueKind != Impl::Due::None)
+    if (p.State != PlayerMode::Playing || p.Ended() || p.DueKind != Impl::Due::None || p.JumpUnheard())
         return false;
     return p.HeardNow().Gap;
 }

@@ -23,6 +23,7 @@ void PlaybackFeed::Attach(FrameReader* reader)
     if (!reader_)
         return;
     format_ = reader_->Format();
+    jump_.reset();
     fader_.SetLength(int64_t(format_.Rate) * FadeMs / 1000);
     stretcher_.Configure(format_);
     input_.assign(InputChunk * std::size_t(format_.Channels), 0.0f);
@@ -42,8 +43,12 @@ void PlaybackFeed::ApplyRequests()
     FeedRequests::Taken taken = requests_.Take();
     if (taken.SpeedChanged)
         userSpeed_ = taken.Speed;
-    if (taken.Move)
-        Reposition(*taken.Move);
+    if (taken.Move) {
+        if (taken.Move->Smooth)
+            SmoothJump(*taken.Move);
+        else
+            Reposition(*taken.Move);
+    }
     if (taken.FadeOut && !pausing_ && !silent_ && finishing_ == Finish::None) {
         // From what is fed next: what the output holds already is heard as it is, and
         // nothing it has rendered is cut.
@@ -67,7 +72,35 @@ double PlaybackFeed::WantedSpeed() const
 void PlaybackFeed::Reposition(const FeedRequests::Reposition& move)
 {
     out_ = 0;
-    reader_->Seek(move.Frame);
+    jump_.reset();
+    SeekTo(move.Frame);
+}
+
+// A play while sounding: no flush, so nothing the output holds is cut; what is fed next
+// fades out, and the target follows it as the very next frame.
+void PlaybackFeed::SmoothJump(const FeedRequests::Reposition& move)
+{
+    jump_ = move;
+    if (JumpNow())
+        return;
+    if (!fader_.FadingOut()) {
+        // Over no more than what is left before the span's end, so it is silent there.
+        int64_t frames = fader_.Length();
+        if (armed_ && !stretching_)
+            frames = std::min(frames, std::max<int64_t>(span_->EndFrame - reader_->Tell(), 1));
+        fader_.StartOut(frames);
+    }
+}
+
+// Nothing was fed since the restart, or nothing sounds (or can) before the jump: it is made at once.
+bool PlaybackFeed::JumpNow() const
+{
+    return out_ == 0 || fader_.Silent() || boundary_ || silent_ || pausing_ || gapLeft_ > 0 || finishing_ != Finish::None;
+}
+
+void PlaybackFeed::SeekTo(int64_t frame)
+{
+    reader_->Seek(frame);
     finishing_ = Finish::None;
     boundary_ = false;
     gapLeft_ = 0;
@@ -262,7 +295,8 @@ void PlaybackFeed::Junction()
 {
     boundary_ = false;
     if (pausing_) {
-        silentAt_ = FileFrameNow();
+        silentAt_ = jump_ ? jump_->Frame : FileFrameNow();
+        jump_.reset();
         AddAnchor(silentAt_, 0.0, false);
         silent_ = true;
         silentFrom_ = out_;
@@ -303,9 +337,18 @@ std::size_t PlaybackFeed::Pull(float* out, std::size_t frames)
     ApplyRequests();
     const std::size_t channels = std::size_t(format_.Channels);
     std::size_t filled = 0;
-    while (filled < frames && finishing_ == Finish::None) {
+    while (filled < frames && (finishing_ == Finish::None || jump_)) {
         float* at = out + filled * channels;
         const std::size_t want = frames - filled;
+        // A pause's fade-out under way takes the jump's target as where to go on from.
+        if (jump_ && JumpNow() && !(pausing_ && !silent_ && finishing_ == Finish::None)) {
+            const uint64_t id = jump_->Id;
+            SeekTo(jump_->Frame);
+            jump_.reset();
+            jumpedAt_ = out_;
+            jumpedId_ = id;
+            continue;
+        }
         if (silent_ || gapLeft_ > 0) {
             // Silence is sound too: a short pull would read as the end of the file.
             std::size_t n = want;

@@ -40,10 +40,16 @@ public:
     int64_t SilentFrom() const { return silentFrom_.load(); }
     // The first file frame not heard once a fade-out to silence is over; -1 until then.
     int64_t SilentAt() const { return silentAt_.load(); }
+    // The latest smooth jump made: its id, and the output frame its target begins at.
+    uint64_t JumpedId() const { return jumpedId_.load(); }
+    int64_t JumpedAt() const { return jumpedAt_.load(); }
 
 private:
     void ApplyRequests();
     void Reposition(const FeedRequests::Reposition& move);
+    void SmoothJump(const FeedRequests::Reposition& move);
+    void SeekTo(int64_t frame);
+    bool JumpNow() const;
     void ApplySpan(const std::optional<Span>& span);
     void ApplySpeed();
     double WantedSpeed() const;
@@ -77,6 +83,7 @@ private:
     bool inputAtEnd_ = false; // the stretcher's segment ends at the file's end
     bool pausing_ = false;
     bool silent_ = false;
+    std::optional<FeedRequests::Reposition> jump_; // a smooth jump waiting for its fade-out
 
     // The segment since the last junction, while stretching.
     double segmentExpected_ = 0; // output frames its input makes at the speeds it had
@@ -90,6 +97,8 @@ private:
     std::atomic<int64_t> delivered_{0};
     std::atomic<int64_t> silentFrom_{-1};
     std::atomic<int64_t> silentAt_{-1};
+    std::atomic<int64_t> jumpedAt_{0};
+    std::atomic<uint64_t> jumpedId_{0};
 };
 
 } // namespace qvl

@@ -311,9 +311,10 @@ TEST_F(MarksTest, AtStartPlaysOnlyThroughTheSlider) {
     EXPECT_EQ(Player->Position(), 1200) << "played from the mark's slider step";
 
     // The thumb already stands there: only the pending start changes.
+    // Playing from the mark while playing: the old sound's 5 ms fade-out comes first.
     Advance(100);
     FormSet->BitBtn3->click();
-    EXPECT_EQ(Player->Position(), 1300);
+    EXPECT_EQ(Player->Position(), 1295);
     Player->Play();
     EXPECT_EQ(Player->Position(), 1234);
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();

@@ -352,6 +352,8 @@ TEST_F(PracticeKeysTest, HeldSliderHandleStaysUnderTheMouse) {
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, handle);
     EXPECT_FALSE(slider.isSliderDown());
     EXPECT_EQ(Player->Position(), FirstStart + 50 * held) << "the release seeks to the handle";
+    // The seek while playing is heard after a 5 ms fade-out of the sound before it.
+    Advance(5);
     RunFor(100);
     EXPECT_EQ(slider.Position(), held + 2) << "the slider follows playback again";
 }

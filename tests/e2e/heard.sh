@@ -185,10 +185,6 @@ awk -v fade=$((rate * 5 / 1000 + 1)) '
     return -1
   }
   $1 == "other" { if ($3 > fade) bad("a sound that is not the voice, longer than a fade"); next }
-  # The seek and the pause are here to take A at a known place. Neither is exact yet:
-  # the sound is cut hard at both, and the sink plays on, once more, what it had
-  # rendered before the pause.
-  $1 == "seek" || $1 == "resume" { print "not checked: " $0; count[$1]++; next }
   { count[$1]++; if ($4 > 1.0) bad("a step larger than the voice'"'"'s own") }
   $1 != "start" && $1 != "resume" && $2 > 0 { bad("sound past the boundary") }
   ($1 == "repeat" || $1 == "loop") && $2 < 0 { bad("the wrap came before the boundary") }

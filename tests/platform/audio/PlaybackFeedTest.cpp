@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace qvl::test {
 namespace {
@@ -322,6 +323,59 @@ TEST_F(PlaybackFeedTest, PlaysPostedTogetherMakeOneStart)
     ASSERT_FALSE(heard.empty());
     EXPECT_NEAR(heard[std::size_t(Fade)].Frame, double(FrameAt(1000) + Fade), 0.01) << "the first frame heard is the target";
     EXPECT_EQ(player.Position(), 1100);
+}
+
+// A play while playing restarts nothing: what the output holds is heard, the old sound
+// goes on into a 5 ms fade-out, and the target is the very next frame, faded in. The
+// position reads the target from the call on and advances from it once it is heard.
+// Plays posted together are heard only at the last target.
+TEST_F(PlaybackFeedTest, APlayWhilePlayingFadesTheOldSoundOutIntoTheTarget)
+{
+    const struct {
+        int32_t LatencyMs;
+        bool Posted;
+    } cases[] = {{0, false}, {30, false}, {30, true}, {7, true}};
+    std::vector<std::function<void()>> posted;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "latency " << c.LatencyMs << " posted " << c.Posted);
+        player.SetPoster(nullptr);
+        sink->SetLatencyMs(c.LatencyMs);
+        player.Stop();
+        player.SetStartPos(100);
+        player.Play();
+        sink->Advance(200);
+        Heard();
+        const int restarts = sink->Restarts();
+        const int32_t target = 4321;
+        if (c.Posted) {
+            player.SetPoster([&](std::function<void()> call) { posted.push_back(std::move(call)); });
+            player.SetStartPos(7000);
+            player.Play();
+        }
+        player.SetStartPos(target);
+        player.Play();
+        EXPECT_EQ(player.Position(), target);
+        for (auto& call : std::exchange(posted, {}))
+            call();
+        EXPECT_EQ(player.Position(), target);
+        EXPECT_EQ(sink->Restarts(), restarts) << "no flush";
+        sink->Advance(c.LatencyMs + PlaybackFeed::FadeMs);
+        EXPECT_EQ(player.Position(), target) << "held until the target is heard";
+        sink->Advance(100);
+        EXPECT_EQ(player.Position(), target + 100);
+
+        const std::vector<HeardFrame> heard = Heard();
+        const int64_t held = FrameAt(300 + c.LatencyMs) - FrameAt(300);
+        ExpectFrames(heard, 0, FrameAt(300), FrameAt(300 + c.LatencyMs) - 1);
+        ExpectRamp(heard, std::size_t(held), Fade, false);
+        for (int64_t k = 0; k < Fade; ++k)
+            ASSERT_NEAR(heard[std::size_t(held + k)].Frame, double(FrameAt(300 + c.LatencyMs) + k), 0.1) << "fade-out frame " << k;
+        ExpectRamp(heard, std::size_t(held + Fade), Fade, true);
+        for (int64_t k = 0; k < Fade; ++k)
+            ASSERT_NEAR(heard[std::size_t(held + Fade + k)].Frame, double(FrameAt(target) + k), 0.1) << "fade-in frame " << k;
+        ASSERT_EQ(heard.size(), std::size_t(FrameAt(300 + c.LatencyMs + PlaybackFeed::FadeMs + 100) - FrameAt(300)));
+        ExpectFrames(heard, std::size_t(held + 2 * Fade), FrameAt(target) + Fade, FrameAt(target) + int64_t(heard.size()) - held - Fade - 1);
+    }
 }
 
 } // namespace

@@ -35,7 +35,7 @@ std::shared_ptr<PulseSink> ConnectTestServer()
     return sink;
 }
 
-TEST(PulseSink, PositionFollowsTheServerSeekFlushesAndPauseHolds)
+TEST(PulseSink, PositionFollowsTheServerThroughASeekAndPauseHolds)
 {
     const auto sink = ConnectTestServer();
     ASSERT_TRUE(sink);
@@ -60,7 +60,9 @@ TEST(PulseSink, PositionFollowsTheServerSeekFlushesAndPauseHolds)
         return position >= 1300;
     });
     ASSERT_TRUE(advanced);
-    ExpectFollowsClock(player, 1000, start, 40, ClockLeadAllowed());
+    // The seek does not flush: what the output held (its 50 ms) and a 5 ms fade-out are
+    // heard before the target, and the position holds the target meanwhile.
+    ExpectFollowsClock(player, 1000, start, 40 + 50 + 5, ClockLeadAllowed());
 
     player.PauseToggle();
     ASSERT_EQ(player.Mode(), PlayerMode::Paused);
