@@ -1,5 +1,6 @@
 #include "ErrorGuard.h"
 
+#include "ErrorText.h"
 #include "TextCodec.h"
 
 #include <QApplication>
@@ -23,7 +24,13 @@ QSet<QString>& OpenTexts() {
 } // namespace
 
 QString ErrorBox::WithFullStop(const QString& message) {
-    return message.endsWith(u'.') ? message : message + u'.';
+    if (message.endsWith(u'.') || message.endsWith(u'。'))
+        return message;
+    // In the Chinese translation a message that ends in Chinese takes the Chinese full
+    // stop; untranslated, every message keeps the plain one.
+    const bool chinese =
+        ErrorTextTranslated() && !message.isEmpty() && message.back().unicode() >= 0x2E80;
+    return message + (chinese ? u'。' : u'.');
 }
 
 QString ErrorBox::Escaped(const QString& message) {
@@ -51,7 +58,7 @@ void ErrorBox::SetPresenter(std::function<void(const QString& text)> presenter) 
 
 void ErrorBox::Show(const QString& message) noexcept {
     try {
-        const QString text = WithFullStop(Escaped(message));
+        const QString text = WithFullStop(Escaped(ErrorText(message)));
         if (OpenTexts().contains(text))
             return;
         OpenTexts().insert(text);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "ErrorGuard.h"
 #include "Translations.h"
 
 #include <QCheckBox>
@@ -39,6 +40,23 @@ TEST_F(TranslationsTest, AChineseDesktopReadsChineseButTheCourseStaysAsItIs) {
     FormMain->CheckBox2->click();
     EXPECT_EQ(ListLabels().front(), QStringLiteral("1. A new friend"));
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(TranslationsTest, TheCoresAndThePlayersErrorsReadChineseToo) {
+    const QString raised = QStringLiteral("Cannot create file \"/c/qvl2/english/01.txt\". "
+                                          "Permission denied");
+    ErrorBox::Show(raised);
+    ErrorBox::Show(QStringLiteral("Something else went wrong"));
+    ASSERT_TRUE(Translations::Install(QLocale(QStringLiteral("zh_CN"))));
+    ErrorBox::Show(raised);
+    ErrorBox::Show(QStringLiteral("No MCI device open"));
+    ErrorBox::Show(QStringLiteral("Cannot open voice file \"a.mp3\": not an MP3 file"));
+    ErrorBox::Show(QStringLiteral("Something else went wrong"));
+    EXPECT_EQ(Boxes, (QStringList{raised + u'.', QStringLiteral("Something else went wrong."),
+                                  QStringLiteral("无法创建文件“/c/qvl2/english/01.txt”。权限不够。"),
+                                  QStringLiteral("没有打开的录音文件。"),
+                                  QStringLiteral("无法打开录音文件“a.mp3”：不是 MP3 文件。"),
+                                  QStringLiteral("Something else went wrong.")}));
 }
 
 TEST_F(TranslationsTest, EveryOtherLanguageReadsAsWritten) {

@@ -1,0 +1,81 @@
+#include "ErrorText.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace qvl {
+
+namespace {
+
+constexpr const char* Context = "ErrorText";
+
+struct Pattern {
+    const char* Expression; // captures what the text's %1 and %2 stand for
+    const char* Text;
+};
+
+const Pattern Patterns[] = {
+    {"^Cannot create file \"(.*)\"\\. (.*)$",
+     QT_TRANSLATE_NOOP("ErrorText", "Cannot create file \"%1\". %2")},
+    {"^Cannot open file \"(.*)\"\\. (.*)$",
+     QT_TRANSLATE_NOOP("ErrorText", "Cannot open file \"%1\". %2")},
+    {"^Cannot open voice file \"(.*)\": (.*)$",
+     QT_TRANSLATE_NOOP("ErrorText", "Cannot open voice file \"%1\": %2")},
+    {"^(No MCI device open)$", QT_TRANSLATE_NOOP("ErrorText", "No MCI device open")},
+};
+
+// The reasons that follow those messages: the system's (as the C library words them)
+// and the player's own.
+const char* const Reasons[] = {
+    QT_TRANSLATE_NOOP("ErrorText", "No such file or directory"),
+    QT_TRANSLATE_NOOP("ErrorText", "Permission denied"),
+    QT_TRANSLATE_NOOP("ErrorText", "Read-only file system"),
+    QT_TRANSLATE_NOOP("ErrorText", "No space left on device"),
+    QT_TRANSLATE_NOOP("ErrorText", "Disk quota exceeded"),
+    QT_TRANSLATE_NOOP("ErrorText", "Is a directory"),
+    QT_TRANSLATE_NOOP("ErrorText", "Not a directory"),
+    QT_TRANSLATE_NOOP("ErrorText", "Input/output error"),
+    QT_TRANSLATE_NOOP("ErrorText", "File name too long"),
+    QT_TRANSLATE_NOOP("ErrorText", "Too many levels of symbolic links"),
+    QT_TRANSLATE_NOOP("ErrorText", "It could not be read when the program started"),
+    QT_TRANSLATE_NOOP("ErrorText", "it is a folder"),
+    QT_TRANSLATE_NOOP("ErrorText", "not an MP3 file"),
+    QT_TRANSLATE_NOOP("ErrorText", "the sound server is no longer there"),
+};
+
+QString Reason(const QString& reason) {
+    for (const char* known : Reasons) {
+        if (reason == QLatin1String(known)) {
+            return QCoreApplication::translate(Context, known);
+        }
+    }
+    return reason;
+}
+
+} // namespace
+
+QString ErrorText(const QString& message) {
+    for (const Pattern& p : Patterns) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QString::fromLatin1(p.Expression)).match(message);
+        if (!m.hasMatch()) {
+            continue;
+        }
+        const QString text = QCoreApplication::translate(Context, p.Text);
+        if (text == QLatin1String(p.Text)) {
+            return message; // no translation: exactly as raised
+        }
+        if (m.lastCapturedIndex() < 2) {
+            return text;
+        }
+        return text.arg(m.captured(1), Reason(m.captured(2)));
+    }
+    return message;
+}
+
+bool ErrorTextTranslated() {
+    return QCoreApplication::translate(Context, Patterns[0].Text) !=
+           QLatin1String(Patterns[0].Text);
+}
+
+} // namespace qvl
