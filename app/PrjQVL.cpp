@@ -136,5 +136,8 @@ int main(int argc, char** argv) {
         mpris = std::make_unique<qvl::MprisService>(QDBusConnection::sessionBus(),
                                                     [&launcher] { return launcher.FormMain(); });
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The translators go while the application they were installed in is still there.
+    qvl::Translations::Remove();
+    return status;
 }
