@@ -119,8 +119,12 @@ void TFormPropose::ButtonRunClick() {
     const std::shared_ptr<const VoiceLevels> levels = formSet_.VoiceFileLevels();
     if (!levels) {
         ShowProposals();
-        LabelSummary->setText(QCoreApplication::translate(
-            "TFormPropose", "The voice file is not analysed yet: propose again once it is."));
+        LabelSummary->setText(
+            formSet_.VoiceFileOpen()
+                ? QCoreApplication::translate(
+                      "TFormPropose",
+                      "The voice file is not analysed yet: propose again once it is.")
+                : QCoreApplication::translate("TFormMain", "No voice file is open."));
         return;
     }
     const ProgramState& state = formSet_.State;

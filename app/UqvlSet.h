@@ -78,6 +78,7 @@ public:
     int32_t EditingStopMs(int32_t ms) const;
     // The chosen voice file's levels once analysed, else null; and its speech runs.
     std::shared_ptr<const VoiceLevels> VoiceFileLevels() const;
+    bool VoiceFileOpen() const; // a voice file is open, analysed or not
     const std::vector<MsSpan>& VoiceFileRuns();
 
     // Reads and writes a group's three fields as one time value.

@@ -35,6 +35,10 @@ std::shared_ptr<const VoiceLevels> TFormSet::VoiceFileLevels() const {
     return State.Analysis->Levels();
 }
 
+bool TFormSet::VoiceFileOpen() const {
+    return MediaPlayer1.IsOpen();
+}
+
 const std::vector<MsSpan>& TFormSet::VoiceFileRuns() {
     const std::shared_ptr<const VoiceLevels> levels = VoiceFileLevels();
     if (levels != runsOf_) {
@@ -134,8 +138,11 @@ void TFormSet::Waveform1MarkDragged(Waveform::Mark mark, int32_t ms, bool finish
 
 void TFormSet::ButtonSnapClick() {
     if (!VoiceFileLevels()) {
-        LabelStatus->setText(QCoreApplication::translate(
-            "TFormSet", "The voice file is not analysed yet: nothing to snap to."));
+        LabelStatus->setText(
+            VoiceFileOpen()
+                ? QCoreApplication::translate(
+                      "TFormSet", "The voice file is not analysed yet: nothing to snap to.")
+                : QCoreApplication::translate("TFormMain", "No voice file is open."));
         return;
     }
     const std::vector<MsSpan>& runs = VoiceFileRuns();

@@ -138,6 +138,24 @@ TEST_F(DatumWaveTest, SnapMovesBothMarksIntoThePausesBesideTheSpeech) {
         << FormSet->LabelStatus->text().toStdString();
 }
 
+// A course with no voice file yet: "Snap" and "Propose" say that none is open, not that
+// one is still being analysed.
+TEST_F(DatumWaveTest, WithoutAVoiceFileSnapAndProposeSayThatNoneIsOpen) {
+    MakeBookFolders();
+    WriteFile("qvl2/english/01.txt", TextOf(1, 80));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    FormMain->Button1Click(); // "Set"
+    ASSERT_FALSE(FormSet->VoiceFileOpen());
+    Click(FormSet->ButtonSnap);
+    Click(FormSet->ButtonPropose);
+    ASSERT_NE(FormSet->FormPropose, nullptr);
+    for (const QLabel* said : {FormSet->LabelStatus, FormSet->FormPropose->LabelSummary}) {
+        EXPECT_TRUE(said->text().startsWith(QStringLiteral("No voice file is open")))
+            << said->text().toStdString();
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
 TEST_F(DatumWaveTest, ProposedMarksAreReviewedPlayedAndTheTickedOnesStored) {
     ASSERT_NO_FATAL_FAILURE(StartEditing());
     ASSERT_TRUE(WaitForLevels());
