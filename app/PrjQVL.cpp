@@ -1,11 +1,13 @@
 #include "CourseFolder.h"
 #include "CourseLauncher.h"
+#include "FrameIndexCache.h"
 #include "MediaPlayer.h"
 #include "MprisService.h"
 #include "ShutdownSignals.h"
 #include "UqvlMain.h"
 #include "Translations.h"
 #include "UserSettings.h"
+#include "VoiceAnalysisHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     qvl::Translations::Install(QLocale::system());
+    // A voice file opened in an earlier run opens without a walk over its frames.
+    qvl::FrameIndexCache::Instance().SetFolder(qvl::VoiceAnalysisHost::DefaultCacheFolder());
     const std::optional<QString> dir = CourseDirArgument(app);
     if (dir) {
         const QByteArray path = QFile::encodeName(*dir);

@@ -22,9 +22,9 @@ constexpr uint32_t Version = 1;
 // Two hours at 48 kHz take about 14 MB; anything far larger is not ours.
 constexpr int64_t LargestEntry = int64_t{256} << 20;
 
-// A checksum that reads eight bytes at a time: a cached two-hour file is checked in a
-// few milliseconds.
-uint64_t Checksum(std::string_view bytes) {
+} // namespace
+
+uint64_t CacheChecksum(std::string_view bytes) {
     uint64_t hash = 0xcbf29ce484222325ULL;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
@@ -38,6 +38,8 @@ uint64_t Checksum(std::string_view bytes) {
     }
     return hash;
 }
+
+namespace {
 
 template <typename T> void Put(std::string& out, T value) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -97,6 +99,10 @@ std::string HexName(uint64_t value) {
 
 } // namespace
 
+std::string CacheName(const std::string& path) {
+    return HexName(CacheChecksum(path));
+}
+
 std::optional<VoiceFileKey> KeyOfFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -124,7 +130,7 @@ std::string EncodeLevels(const VoiceFileKey& key, const VoiceLevels& levels) {
          {&levels.PeakMin, &levels.PeakMax, &levels.CoarseMin, &levels.CoarseMax, &levels.Rms10ms}) {
         PutFloats(out, *values);
     }
-    Put(out, Checksum(out));
+    Put(out, CacheChecksum(out));
     return out;
 }
 
@@ -136,7 +142,7 @@ std::shared_ptr<VoiceLevels> DecodeLevels(std::string_view bytes, const VoiceFil
     }
     const std::string_view body = bytes.substr(0, bytes.size() - sizeof stored);
     std::memcpy(&stored, bytes.data() + body.size(), sizeof stored);
-    if (stored != Checksum(body)) {
+    if (stored != CacheChecksum(body)) {
         return nullptr;
     }
     Reader in(body.substr(sizeof Magic));
@@ -165,7 +171,7 @@ VoiceLevelsCache::VoiceLevelsCache(std::string folder) : folder_(std::move(folde
 
 std::string VoiceLevelsCache::EntryPath(const VoiceFileKey& key) const {
     // The name only spreads the entries; the key inside tells whose an entry is.
-    return (fs::path(folder_) / ("levels-" + HexName(Checksum(key.Path)) + ".bin")).string();
+    return (fs::path(folder_) / ("levels-" + CacheName(key.Path) + ".bin")).string();
 }
 
 std::shared_ptr<VoiceLevels> VoiceLevelsCache::Load(const VoiceFileKey& key) const {

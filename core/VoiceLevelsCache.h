@@ -20,6 +20,12 @@ struct VoiceFileKey {
 // The key of the file at path as it is now; none when it cannot be read.
 std::optional<VoiceFileKey> KeyOfFile(const std::string& path);
 
+// The checksum of the cache's entries: eight bytes at a time, so a large entry is
+// checked in a few milliseconds.
+uint64_t CacheChecksum(std::string_view bytes);
+// The name part of an entry of the file at path: its entries spread over the folder.
+std::string CacheName(const std::string& path);
+
 // One voice file's levels as the cache keeps them: a version, the key, the levels and
 // a checksum over all of it.
 std::string EncodeLevels(const VoiceFileKey& key, const VoiceLevels& levels);
