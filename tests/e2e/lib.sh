@@ -11,30 +11,39 @@ fail() {
   exit 1
 }
 
-[ -n "${QVL_TEST_DISPLAY:-}" ] ||
-  fail "QVL_TEST_DISPLAY is not set: run the end-to-end tests from a shell that did 'source scripts/test-env'"
-export DISPLAY=$QVL_TEST_DISPLAY
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/qvl-e2e.XXXXXX")
 # The program's settings and caches are this test's own.
 export XDG_CONFIG_HOME=$e2e_tmp/config XDG_CACHE_HOME=$e2e_tmp/cache
-prog_pid=
+prog_pid= xvfb_pid=
 e2e_cleanup() {
   if [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; then
     kill "$prog_pid" 2>/dev/null || true
     wait "$prog_pid" 2>/dev/null || true
   fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -rf "$e2e_tmp"
 }
 trap e2e_cleanup EXIT
 
-# The display server may still be starting when the first test runs.
-for _ in $(seq 1 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
+# A display of this test's own. The clicks land at screen positions, and on a shared
+# display another test's window (of this run or of a second run in the same shell) may
+# lie on top there and take the click, or the keys, meant for this test's window.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+  3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$e2e_tmp/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
 done
+[ -s "$e2e_tmp/display" ] || fail "no display of its own: $(cat "$e2e_tmp/xvfb.log")"
+export DISPLAY=":$(tr -d '[:space:]' <"$e2e_tmp/display")"
 xdpyinfo >/dev/null 2>&1 || fail "cannot open the display $DISPLAY"
 
 # start_program BINARY [COURSE_DIR]: starts the program (on a course, when given) and
