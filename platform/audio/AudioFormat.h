@@ -6,6 +6,7 @@ namespace qvl {
 struct AudioFormat {
     int Rate = 0;
     int Channels = 0;
+    bool operator==(const AudioFormat&) const = default;
 };
 
 } // namespace qvl

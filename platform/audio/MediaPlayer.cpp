@@ -9,10 +9,36 @@
 #include "PulseSink.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace qvl {
+namespace {
+
+// What tells that a file on disk is still the one opened.
+struct FileStamp {
+    std::string Name;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& name)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    if (error)
+        return std::nullopt;
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(name, error);
+    if (error)
+        return std::nullopt;
+    return FileStamp{name, size, modified};
+}
+
+} // namespace
 
 struct MediaPlayer::Impl {
     std::shared_ptr<AudioSink> Sink;
@@ -20,6 +46,7 @@ struct MediaPlayer::Impl {
     // output goes nowhere.
     bool FollowServer = false;
     FrameReaderFactory MakeReader;
+    std::optional<FileStamp> Stamp; // of the open file; none when it could not be told
 
     // The feed and what it shares with this thread; the reader is the feed's while open.
     std::unique_ptr<FrameReader> Reader;
@@ -266,6 +293,50 @@ struct MediaPlayer::Impl {
         }
     }
 
+    void StopHere()
+    {
+        switch (State) {
+        case PlayerMode::Playing:
+            if (Ended()) {
+                HeldMs = PlayingPosition();
+                HeldFrame = HeardFrame();
+                State = PlayerMode::Stopped;
+                Sink->SetPaused(true);
+                Sounding = false;
+                CorkDue = false;
+            } else {
+                Hold(PlayerMode::Stopped);
+            }
+            break;
+        case PlayerMode::Paused:
+            State = PlayerMode::Stopped;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The file asked for is the one open, unchanged: the output is kept, so that a play
+    // that follows while it sounds fades the old sound out into its target, as a play
+    // while playing does. Closing the output would cut it where it stood.
+    bool KeepsOpenFile(const std::optional<FileStamp>& stamp, const FrameReader& reader) const
+    {
+        return State != PlayerMode::NotOpen && stamp && Stamp == stamp && reader.Format() == Format
+               && reader.LengthFrames() == LengthFrames && !(FollowServer && Sink->IsSilent());
+    }
+
+    // As a fresh open reads: stopped at the start; what sounds fades out unless a play
+    // follows.
+    void Rewind()
+    {
+        StopHere();
+        HeldMs = 0;
+        HeldFrame = 0;
+        FadeFrames = false;
+        Requests.PostSpeed(Speed);
+        PostSpan();
+    }
+
     void RequireOpen() const
     {
         if (State == PlayerMode::NotOpen)
@@ -299,9 +370,21 @@ MediaPlayer::~MediaPlayer()
 
 void MediaPlayer::Open()
 {
-    Close();
     Impl& p = *impl_;
-    std::unique_ptr<FrameReader> reader = p.MakeReader(FileName);
+    p.KeepOutput();
+    const std::optional<FileStamp> stamp = StampOf(FileName);
+    std::unique_ptr<FrameReader> reader;
+    try {
+        reader = p.MakeReader(FileName);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    if (p.KeepsOpenFile(stamp, *reader)) {
+        p.Rewind();
+        return;
+    }
+    Close();
     if (p.FollowServer && p.Sink->IsSilent()) {
         if (auto pulse = PulseSink::Connect())
             p.Sink = std::move(pulse);
@@ -332,6 +415,7 @@ void MediaPlayer::Open()
     p.JumpDue = false;
     p.DueKind = Impl::Due::None;
     p.State = PlayerMode::Stopped;
+    p.Stamp = stamp;
     p.Requests.PostSpeed(p.Speed);
     p.PostSpan();
 }
@@ -347,6 +431,7 @@ void MediaPlayer::Close()
     p.Feed.Attach(nullptr);
     p.Reader.reset();
     p.State = PlayerMode::NotOpen;
+    p.Stamp.reset();
     p.Sounding = false;
     p.CorkDue = false;
     p.LengthFrames = 0;
@@ -383,25 +468,7 @@ void MediaPlayer::Stop()
     Impl& p = *impl_;
     p.KeepOutput();
     p.RequireOpen();
-    switch (p.State) {
-    case PlayerMode::Playing:
-        if (p.Ended()) {
-            p.HeldMs = p.PlayingPosition();
-            p.HeldFrame = p.HeardFrame();
-            p.State = PlayerMode::Stopped;
-            p.Sink->SetPaused(true);
-            p.Sounding = false;
-            p.CorkDue = false;
-        } else {
-            p.Hold(PlayerMode::Stopped);
-        }
-        break;
-    case PlayerMode::Paused:
-        p.State = PlayerMode::Stopped;
-        break;
-    default:
-        break;
-    }
+    p.StopHere();
 }
 
 void MediaPlayer::PauseToggle()

@@ -50,7 +50,10 @@ public:
 
     std::string FileName; // the file Open opens, as given (absolute or relative)
 
-    void Open();  // closes the open file first; failure: EMCIDeviceError, nothing open
+    // Closes the open file first; failure: EMCIDeviceError, nothing open. The file open
+    // again, unchanged on disk, keeps its output, so a play that follows while it sounds
+    // fades the old sound out into the start instead of cutting it.
+    void Open();
     void Close();
     void SetStartPos(int32_t ms); // pending start, consumed by the next Play
     // The first sample heard is the start itself, faded in over a few ms.

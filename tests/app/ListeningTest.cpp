@@ -413,7 +413,9 @@ TEST_F(ListeningTest, TicksRestAfterAFailedOpen) {
 }
 
 // A selection opens the voice file and plays, sets the editor's slider, then starts at
-// the start mark: only the last of them is heard, as one start.
+// the start mark: only the last of them is heard, as one start. The file playing is the
+// same one, so the start is a jump within it: no restart, the old sound's 5 ms fade-out
+// first.
 TEST_F(ListeningTest, ALessonSelectionStartsPlaybackOnceAtItsStartMark) {
     ASSERT_NO_FATAL_FAILURE(StartWithLessons());
     RunFor(200);
@@ -421,8 +423,8 @@ TEST_F(ListeningTest, ALessonSelectionStartsPlaybackOnceAtItsStartMark) {
     ASSERT_NO_FATAL_FAILURE(UserSelectLesson(1));
     EXPECT_EQ(Player->Position(), SecondStart);
     Advance(100);
-    EXPECT_EQ(Sink->Restarts(), restarts + 1);
-    EXPECT_EQ(Player->Position(), SecondStart + 100);
+    EXPECT_EQ(Sink->Restarts(), restarts);
+    EXPECT_EQ(Player->Position(), SecondStart + 100 - 5);
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
