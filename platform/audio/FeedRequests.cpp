@@ -7,7 +7,13 @@ namespace qvl {
 void FeedRequests::PostReposition(const Reposition& move)
 {
     std::lock_guard lock(mutex_);
-    pending_.Move = move;
+    if (move.Smooth && pending_.Move && !pending_.Move->Smooth) {
+        // The output restarted and has not pulled since: nothing sounds, so the jump is
+        // that restart's start, at the new target. The restart must not be lost.
+        pending_.Move = Reposition{move.Frame, false, move.Id};
+    } else {
+        pending_.Move = move;
+    }
     pending_.FadeOut = false;
 }
 

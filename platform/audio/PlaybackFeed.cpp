@@ -74,6 +74,11 @@ void PlaybackFeed::Reposition(const FeedRequests::Reposition& move)
     out_ = 0;
     jump_.reset();
     SeekTo(move.Frame);
+    if (move.Id != 0) {
+        // A jump that became a restart's start is made, from the first frame delivered.
+        jumpedAt_ = 0;
+        jumpedId_ = move.Id;
+    }
 }
 
 // A play while sounding: no flush, so nothing the output holds is cut; what is fed next

@@ -161,6 +161,26 @@ TEST_F(MediaPlayerTest, EndOfFileStopsAtTheLengthAndPlayStartsOver)
     EXPECT_EQ(player.Position(), 10);
 }
 
+// A play right after a resume, before the output has pulled again, reaches the output as
+// that resume's start: the resume's restart must not be lost under it.
+TEST_F(MediaPlayerTest, APlayRightAfterAResumeStartsThereAndRunsToTheEnd)
+{
+    OpenFixture("cbr-22k-mono.mp3", 4000);
+    player.SetStartPos(1000);
+    player.Play();
+    player.PauseToggle();
+    sink->Advance(200);
+    player.PauseToggle();
+    player.SetStartPos(3950);
+    player.Play();
+    EXPECT_EQ(player.Position(), 3950);
+    sink->Advance(20);
+    EXPECT_EQ(player.Position(), 3970);
+    sink->Advance(500);
+    EXPECT_EQ(player.Mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.Position(), 4000);
+}
+
 TEST_F(MediaPlayerTest, PendingStartIsKeptUntilThePlayThatConsumesIt)
 {
     player.SetStartPos(2000); // before any file: kept through open
