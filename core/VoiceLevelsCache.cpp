@@ -1,5 +1,6 @@
 #include "VoiceLevelsCache.h"
 
+#include "CacheRecord.h"
 #include "FileAccess.h"
 #include "ReadableFile.h"
 
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <type_traits>
 
 namespace qvl {
 
@@ -40,52 +40,6 @@ uint64_t CacheChecksum(std::string_view bytes) {
 }
 
 namespace {
-
-template <typename T> void Put(std::string& out, T value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void PutFloats(std::string& out, const std::vector<float>& values) {
-    Put<uint64_t>(out, values.size());
-    out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
-}
-
-class Reader {
-  public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-    template <typename T> bool Get(T& value) {
-        if (bytes_.size() - at_ < sizeof value) {
-            return false;
-        }
-        std::memcpy(&value, bytes_.data() + at_, sizeof value);
-        at_ += sizeof value;
-        return true;
-    }
-    bool GetText(std::string& text, std::size_t size) {
-        if (bytes_.size() - at_ < size) {
-            return false;
-        }
-        text.assign(bytes_.data() + at_, size);
-        at_ += size;
-        return true;
-    }
-    bool GetFloats(std::vector<float>& values, uint64_t expected) {
-        uint64_t count = 0;
-        if (!Get(count) || count != expected || (bytes_.size() - at_) / sizeof(float) < count) {
-            return false;
-        }
-        values.resize(count);
-        std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(float));
-        at_ += count * sizeof(float);
-        return true;
-    }
-    bool AtEnd() const { return at_ == bytes_.size(); }
-
-  private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
-};
 
 std::string HexName(uint64_t value) {
     static const char digits[] = "0123456789abcdef";
@@ -118,50 +72,32 @@ std::optional<VoiceFileKey> KeyOfFile(const std::string& path) {
 }
 
 std::string EncodeLevels(const VoiceFileKey& key, const VoiceLevels& levels) {
-    std::string out(Magic, sizeof Magic);
-    Put(out, Version);
-    Put<uint32_t>(out, static_cast<uint32_t>(key.Path.size()));
-    out += key.Path;
-    Put(out, key.Size);
-    Put(out, key.ModifiedNs);
-    Put(out, levels.SampleRate);
-    Put(out, levels.Frames);
+    CacheRecordWriter out(Magic, Version, key);
+    out.Put(levels.SampleRate);
+    out.Put(levels.Frames);
     for (const std::vector<float>* values :
          {&levels.PeakMin, &levels.PeakMax, &levels.CoarseMin, &levels.CoarseMax, &levels.Rms10ms}) {
-        PutFloats(out, *values);
+        out.PutArray(*values);
     }
-    Put(out, CacheChecksum(out));
-    return out;
+    return out.Finish();
 }
 
 std::shared_ptr<VoiceLevels> DecodeLevels(std::string_view bytes, const VoiceFileKey& key) {
-    uint64_t stored = 0;
-    if (bytes.size() < sizeof Magic + sizeof stored ||
-        std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
-        return nullptr;
-    }
-    const std::string_view body = bytes.substr(0, bytes.size() - sizeof stored);
-    std::memcpy(&stored, bytes.data() + body.size(), sizeof stored);
-    if (stored != CacheChecksum(body)) {
-        return nullptr;
-    }
-    Reader in(body.substr(sizeof Magic));
-    uint32_t version = 0;
-    uint32_t pathSize = 0;
-    VoiceFileKey found;
+    CacheRecordReader in(bytes, Magic, Version, key);
     auto levels = std::make_shared<VoiceLevels>();
-    if (!in.Get(version) || version != Version || !in.Get(pathSize) ||
-        !in.GetText(found.Path, pathSize) || !in.Get(found.Size) || !in.Get(found.ModifiedNs) ||
-        found != key || !in.Get(levels->SampleRate) || !in.Get(levels->Frames) ||
-        levels->SampleRate <= 0 || levels->Frames < 0) {
+    if (!in.Get(levels->SampleRate) || !in.Get(levels->Frames) || levels->SampleRate <= 0 ||
+        levels->Frames < 0) {
         return nullptr;
     }
-    const auto peaks = static_cast<uint64_t>(PeakCount(levels->Frames));
-    const auto coarse = static_cast<uint64_t>(CoarseCount(levels->Frames));
-    const auto rms = static_cast<uint64_t>(RmsCount(levels->Frames, levels->SampleRate));
-    if (!in.GetFloats(levels->PeakMin, peaks) || !in.GetFloats(levels->PeakMax, peaks) ||
-        !in.GetFloats(levels->CoarseMin, coarse) || !in.GetFloats(levels->CoarseMax, coarse) ||
-        !in.GetFloats(levels->Rms10ms, rms) || !in.AtEnd()) {
+    const auto peaks = static_cast<std::size_t>(PeakCount(levels->Frames));
+    const auto coarse = static_cast<std::size_t>(CoarseCount(levels->Frames));
+    const auto rms = static_cast<std::size_t>(RmsCount(levels->Frames, levels->SampleRate));
+    const auto counted = [&](std::vector<float>& values, std::size_t expected) {
+        return in.GetArray(values) && values.size() == expected;
+    };
+    if (!counted(levels->PeakMin, peaks) || !counted(levels->PeakMax, peaks) ||
+        !counted(levels->CoarseMin, coarse) || !counted(levels->CoarseMax, coarse) ||
+        !counted(levels->Rms10ms, rms) || !in.AtEnd()) {
         return nullptr;
     }
     return levels;
