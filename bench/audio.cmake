@@ -11,6 +11,8 @@ add_dependencies(bench_audio voice-probe)
 
 add_executable(bench_stretch ${CMAKE_CURRENT_SOURCE_DIR}/audio/StretchBench.cpp)
 target_link_libraries(bench_stretch PRIVATE qvl_audio benchmark::benchmark)
+# The test reader whose samples name their own frames.
+target_include_directories(bench_stretch PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/audio)
 
 # The analysis of a voice file: uncached against a straight decode, cached, memory,
 # tick lateness.

@@ -2,6 +2,7 @@
 // SoundTouch) against real time, and how close the heard position stays to the frames
 // heard. Synthetic voices in memory, so nothing but the feed is measured.
 #include "FeedRequests.h"
+#include "FrameNumberReader.h"
 #include "FrameReader.h"
 #include "HeardMap.h"
 #include "ManualClockSink.h"
@@ -57,28 +58,6 @@ private:
     int64_t position_ = 0;
 };
 
-// Left: the frame's own number; right: 1. What is heard tells which frame sounded.
-class FrameNumberReader final : public qvl::FrameReader {
-public:
-    qvl::AudioFormat Format() const override { return {Rate, 2}; }
-    int64_t LengthFrames() const override { return int64_t(Rate) * 60; }
-    void Seek(int64_t frame) override { position_ = std::clamp<int64_t>(frame, 0, LengthFrames()); }
-    int64_t Tell() const override { return position_; }
-    std::size_t Read(float* out, std::size_t frames) override
-    {
-        const std::size_t n = std::size_t(std::min<int64_t>(int64_t(frames), LengthFrames() - position_));
-        for (std::size_t i = 0; i < n; ++i) {
-            out[2 * i] = float(position_ + int64_t(i));
-            out[2 * i + 1] = 1.0f;
-        }
-        position_ += int64_t(n);
-        return n;
-    }
-
-private:
-    int64_t position_ = 0;
-};
-
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -125,7 +104,7 @@ void HeardPositionError(benchmark::State& state)
         auto sink = std::make_shared<qvl::ManualClockSink>();
         sink->SetLatencyMs(30);
         sink->KeepSamples(true);
-        qvl::MediaPlayer player(sink, [](const std::string&) { return std::make_unique<FrameNumberReader>(); });
+        qvl::MediaPlayer player(sink, [](const std::string&) { return std::make_unique<qvl::test::FrameNumberReader>(int64_t(Rate) * 60, Rate); });
         player.FileName = "frames";
         player.Open();
         player.SetSpeed(speed);
