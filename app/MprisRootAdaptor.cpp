@@ -1,5 +1,6 @@
 #include "MprisRootAdaptor.h"
 
+#include "ErrorGuard.h"
 #include "MprisService.h"
 
 namespace qvl {
@@ -16,10 +17,10 @@ QString MprisRootAdaptor::DesktopEntry() const {
 }
 
 void MprisRootAdaptor::Raise() {
-    service_.Raise();
+    Guarded([this] { service_.Raise(); });
 }
 void MprisRootAdaptor::Quit() {
-    service_.Quit();
+    Guarded([this] { service_.Quit(); });
 }
 
 } // namespace qvl

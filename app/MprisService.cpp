@@ -55,15 +55,19 @@ MprisService::MprisService(QDBusConnection bus, std::function<TFormMain*()> wind
         }
     }
     registered_ = true;
-    shownStatus_ = PlaybackStatus();
-    shownMetadata_ = Metadata();
-    shownPosition_ = Position();
-    shownNext_ = CanGoNext();
-    shownPrevious_ = CanGoPrevious();
-    shownPlay_ = CanPlay();
+    // Built from main, before the event loop runs: what the desktop is first told is read
+    // under the same guard as every later read.
+    Guarded([this] {
+        shownStatus_ = PlaybackStatus();
+        shownMetadata_ = Metadata();
+        shownPosition_ = Position();
+        shownNext_ = CanGoNext();
+        shownPrevious_ = CanGoPrevious();
+        shownPlay_ = CanPlay();
+    });
     sinceFollow_.start();
     follow_.setInterval(FollowMs);
-    connect(&follow_, &QTimer::timeout, this, [this] { Follow(); });
+    connect(&follow_, &QTimer::timeout, this, [this] { Guarded([this] { Follow(); }); });
     follow_.start();
 }
 
@@ -163,7 +167,9 @@ void MprisService::Seek(qlonglong offsetUs) {
     if (!CanPlay()) {
         return;
     }
-    const qlonglong target = Position() + offsetUs;
+    // Any 64-bit offset may come over the bus; no lesson is anywhere near this long.
+    constexpr qlonglong Farthest = qlonglong(INT32_MAX) * 1000;
+    const qlonglong target = Position() + std::clamp(offsetUs, -Farthest, Farthest);
     const qlonglong length = LengthUs();
     if (length > 0 && target > length) {
         Next(); // past the lesson's end, as the protocol asks
@@ -220,8 +226,11 @@ qlonglong MprisService::LengthUs() const {
     if (w == nullptr) {
         return 0;
     }
-    const int32_t end =
-        w->State.MarkEnd > w->State.MarkStart ? w->State.MarkEnd : w->MediaPlayer1.Length();
+    // Without an end mark the lesson runs to the end of its voice file, when one is open.
+    int32_t end = w->State.MarkEnd;
+    if (end <= w->State.MarkStart) {
+        end = w->MediaPlayer1.IsOpen() ? w->MediaPlayer1.Length() : 0;
+    }
     return std::max<qlonglong>(0, qlonglong(end) - w->State.MarkStart) * 1000;
 }
 
