@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString Program = QStringLiteral(QVL_BINARY_DIR "/app/prjqvl");
+const QString Program = QStringLiteral(QVL_PROGRAM);
 
 struct ProgramRun {
     int exitCode = -1;
