@@ -121,14 +121,17 @@ int main(int argc, char** argv) {
         }
         launcher.SaveWhatTheLearnerSet();
     };
-    const qvl::ShutdownSignals shutdownSignals([&](int) {
+    // A signal can come while a box of the start-up is open, before the main loop runs:
+    // exit() then ends only the box's loop, so the main loop must not start at all.
+    bool endRequested = false;
+    const auto endNow = [&] {
+        endRequested = true;
         saveWithoutQuestions();
         QCoreApplication::exit(0);
-    });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
-        saveWithoutQuestions();
-        QCoreApplication::exit(0);
-    });
+    };
+    const qvl::ShutdownSignals shutdownSignals([&](int) { endNow(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [&](QSessionManager&) { endNow(); });
     QObject::connect(&app, &QGuiApplication::saveStateRequest,
                      [&](QSessionManager&) { saveWithoutQuestions(); });
     if (!launcher.Open(folder)) {
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
         mpris = std::make_unique<qvl::MprisService>(QDBusConnection::sessionBus(),
                                                     [&launcher] { return launcher.FormMain(); });
     }
-    const int status = QApplication::exec();
+    const int status = endRequested ? 0 : QApplication::exec();
     // The translators go while the application they were installed in is still there.
     qvl::Translations::Remove();
     return status;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,16 @@ void TFormMain::ListBox1Click() {
     State.ChinesePath = "";
 
     const TLessonRec rec = State.Table.At(State.CurBook, slot);
+    // A voice file that cannot be opened is reported once the lesson's texts, marks and
+    // times are in place: the learner can still read the lesson and mark it.
+    std::exception_ptr openFailure;
     if (!rec.VoiceFile.Empty()) {
         FormSet->SetVoiceFileText(rec.VoiceFile.Str());
-        FormSet->ComboBox1Change();
+        try {
+            FormSet->ComboBox1Change();
+        } catch (...) {
+            openFailure = std::current_exception();
+        }
     }
 
     Label1->setText(QString::fromLatin1(FormatTime(SubtractTimes(rec.EndMs, rec.StartMs))));
@@ -105,7 +113,7 @@ void TFormMain::ListBox1Click() {
     }
     FormSet->Label2->setText(DecodeAuto(State.LessonCaption.Str()));
 
-    if (State.MarkStart > 0) {
+    if (State.MarkStart > 0 && MediaPlayer1.IsOpen()) {
         MediaPlayer1.SetStartPos(State.MarkStart);
         const int before = FormSet->TrackBar1->Position();
         FormSet->TrackBar1->SetPosition(TimeToSliderPos(State.MarkStart));
@@ -115,6 +123,9 @@ void TFormMain::ListBox1Click() {
             MediaPlayer1.SetStartPos(State.MarkStart);
             MediaPlayer1.Play();
         }
+    }
+    if (openFailure) {
+        std::rethrow_exception(openFailure);
     }
 }
 

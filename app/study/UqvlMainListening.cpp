@@ -162,7 +162,8 @@ void TFormMain::Button7Click() {
 }
 
 void TFormMain::TrackBar1Change() {
-    if (State.Updating || (FormSet != nullptr && FormSet->isVisible())) {
+    // With no voice file open (its open failed) there is nothing to move to.
+    if (State.Updating || (FormSet != nullptr && FormSet->isVisible()) || !MediaPlayer1.IsOpen()) {
         return;
     }
     MediaPlayer1.SetStartPos(AddTimes(State.MarkStart, SliderPosToTime(TrackBar1->Position())));

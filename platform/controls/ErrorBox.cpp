@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSet>
+#include <QWidget>
 
 namespace qvl {
 
@@ -19,6 +20,18 @@ std::function<void(const QString&)>& Presenter() {
 QSet<QString>& OpenTexts() {
     static QSet<QString> texts;
     return texts;
+}
+
+// The window the box belongs to, so a window manager keeps the box above it: the active
+// one, else (at start-up, before any window is active) the first shown window.
+QWidget* BoxParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::Window)
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -69,8 +82,7 @@ void ErrorBox::Show(const QString& message) noexcept {
         if (Presenter())
             Presenter()(text);
         else
-            QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("PrjQVL"), text,
-                                  QMessageBox::Ok);
+            QMessageBox::critical(BoxParent(), QStringLiteral("PrjQVL"), text, QMessageBox::Ok);
     } catch (...) {
         // Showing an error must not raise one: there is nobody left to tell.
     }

@@ -354,6 +354,8 @@ TEST_P(MarkFromPositionTest, TakesThePlayingPositionOrIgnoresTheClick) {
     const std::vector<QString> endFields = Texts(EndFields());
     const int selStart = EditorSlider().SelStart();
     const int selEnd = EditorSlider().SelEnd();
+    const int32_t markStart = State->MarkStart;
+    const int32_t markEnd = State->MarkEnd;
 
     FormSet->Button3->click();
     if (!c.FailedOpen) {
@@ -370,8 +372,8 @@ TEST_P(MarkFromPositionTest, TakesThePlayingPositionOrIgnoresTheClick) {
         EXPECT_EQ(EditorSlider().SelEnd(), 113);
         EXPECT_EQ(Player->Position(), 5684) << "marking plays nothing";
     } else {
-        EXPECT_EQ(State->MarkStart, FirstStart);
-        EXPECT_EQ(State->MarkEnd, FirstEnd);
+        EXPECT_EQ(State->MarkStart, markStart);
+        EXPECT_EQ(State->MarkEnd, markEnd);
         EXPECT_EQ(Texts(StartFields()), startFields);
         EXPECT_EQ(Texts(EndFields()), endFields);
         EXPECT_EQ(EditorSlider().SelStart(), selStart);

@@ -199,11 +199,12 @@ TEST_P(AutoSaveTest, EditsAreSavedToTheirOwnPathsOnlyWithAuto) {
 
 INSTANTIATE_TEST_SUITE_P(Auto, AutoSaveTest, ::testing::Bool());
 
-TEST_F(LessonTest, AFailedVoiceOpenLeavesNoPathForALaterAutomaticSave) {
+TEST_F(LessonTest, AFailedVoiceOpenStillShowsTheLessonAndReportsItOnce) {
     ASSERT_NO_FATAL_FAILURE(CopyVoice(Voice));
-    WriteOptions({std::string("1,0,") + Voice + ",1000,2000,", "1,1,missing.mp3,500,900,"});
+    WriteOptions({std::string("1,0,") + Voice + ",1000,2000,", "1,1,missing.mp3,500,1900,"});
     WriteFile("qvl2/english/01.txt", "Lesson one\r\n");
     WriteFile("qvl2/english/02.txt", "Lesson two\r\n");
+    WriteFile("qvl2/chinese/02.txt", "Chinese two\r\n");
     ASSERT_NO_FATAL_FAILURE(Start());
     FormSet->CheckBox1->setChecked(true);
     QTest::keyClicks(FormMain->Memo1, QStringLiteral("A "));
@@ -217,16 +218,24 @@ TEST_F(LessonTest, AFailedVoiceOpenLeavesNoPathForALaterAutomaticSave) {
     EXPECT_EQ(ReadFile("qvl2/english/01.txt"), savedEdit) << "the edit went to its own file";
     EXPECT_EQ(SelectedRow(), 1);
     EXPECT_FALSE(Player->IsOpen());
-    EXPECT_TRUE(FormMain->Memo1->Text().empty());
-    EXPECT_TRUE(State->EnglishPath.Empty());
-    EXPECT_TRUE(State->ChinesePath.Empty());
-    EXPECT_EQ(State->MarkStart, 1000) << "the rest of the selection did not run";
+    // The lesson is there to read and to mark, though it cannot be heard.
+    EXPECT_EQ(FormMain->Memo1->Text(), "Lesson two\r\n");
+    EXPECT_EQ(FormMain->Memo2->Text(), "Chinese two\r\n");
+    EXPECT_EQ(State->EnglishPath.Str(), "qvl2\\english\\02.txt");
+    EXPECT_EQ(State->MarkStart, 500);
+    EXPECT_EQ(State->MarkEnd, 1900);
+    EXPECT_EQ(FormMain->Label1->text(), QStringLiteral("0:01.400"));
+    EXPECT_EQ(FormSet->Label2->text(), QStringLiteral("Quorvel English Book 2 Lesson 02"));
+    EXPECT_FALSE(FormMain->Memo1->Modified());
 
-    // Whatever is typed now belongs to no lesson's file.
-    QTest::keyClicks(FormMain->Memo1, QStringLiteral("stray"));
+    // What is typed now is this lesson's and goes to its own file.
+    QTest::keyClicks(FormMain->Memo1, QStringLiteral("more "));
     FormMain->AutoSaveTexts();
     EXPECT_EQ(ReadFile("qvl2/english/01.txt"), savedEdit);
-    EXPECT_EQ(ReadFile("qvl2/english/02.txt"), "Lesson two\r\n");
+    EXPECT_EQ(ReadFile("qvl2/english/02.txt"), "more Lesson two\r\n");
+    // The slider has nothing to play and says nothing.
+    FormMain->TrackBar1->SetPosition(5);
+    EXPECT_EQ(Boxes.size(), 1);
 }
 
 struct EdgeStepCase {
