@@ -21,7 +21,9 @@ bool TFormMain::FormClose() {
     if (!FormSet->CheckBox1->isChecked() && !OfferToSaveTexts()) {
         return false;
     }
-    if (State.OptionsDirty && !SaveOptions(State)) {
+    // A "No" to writing over an options file that could not be read is the learner's
+    // answer already: the window closes and the file stays as it is.
+    if (State.OptionsDirty && !SaveOptions(State) && !State.Options.WriteNeedsConsent()) {
         if (!QuestionBox::Ask(tr("The lesson table could not be saved to the options file. "
                                  "Close without saving it?"))) {
             return false;

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# hostile-start.sh PROGRAM MAKE_DEMO_COURSE CASE, inside a private session bus
-# (dbus-run-session): the program started on a course whose "prjqvl.ini" is missing,
-# broken or not a file at all, so that the lesson it opens on has no voice file, shows a
-# window and keeps running while the desktop's media panel asks it for everything it
-# publishes.
+# hostile-start.sh PROGRAM MAKE_DEMO_COURSE CASE [nobus]: the program started on a
+# course whose "prjqvl.ini" is missing, broken or not a file at all, so that the lesson
+# it opens on has no voice file. It shows a window, keeps running while the desktop's
+# media panel asks it for everything it publishes (inside a private session bus, from
+# dbus-run-session; "nobus" runs without one), and "Exit" ends it, each question
+# answered as Enter answers it.
 source "$(dirname "$0")/lib.sh"
 
-program=$1 maker=$2 case=$3
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run this inside dbus-run-session"
-command -v playerctl >/dev/null || fail "playerctl is not installed (scripts/install-deps)"
+program=$1 maker=$2 case=$3 bus=${4:-bus}
+if [ "$bus" = nobus ]; then
+  unset DBUS_SESSION_BUS_ADDRESS
+else
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run this inside dbus-run-session"
+  command -v playerctl >/dev/null || fail "playerctl is not installed (scripts/install-deps)"
+fi
 
 course=$e2e_tmp/course
 "$maker" "$course" >/dev/null
@@ -34,36 +39,60 @@ esac
 
 "$program" "$course" >"$e2e_tmp/program.log" 2>&1 &
 prog_pid=$!
+# box_open: the id of a box of the program's that is showing, if any.
+box_open() {
+  local w
+  # xdotool matches names without regard to case: the box is the one named exactly so.
+  for w in $(xdotool search --onlyvisible --pid "$prog_pid" --name '^PrjQVL$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = PrjQVL ] && { echo "$w"; return 0; }
+  done
+  return 0
+}
+answer() { { xdotool windowfocus --sync "$1" && xdotool key Return; } 2>/dev/null || true; }
+
 # Any box that reports the options file is answered; then the player shows on the bus
 # (it registers once the study window is up).
 on_bus=
 for _ in $(seq 1 100); do
   kill -0 "$prog_pid" 2>/dev/null || break
-  box=
-  # xdotool matches names without regard to case: the box is the one named exactly so.
-  for w in $(xdotool search --onlyvisible --pid "$prog_pid" --name '^PrjQVL$' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = PrjQVL ] && box=$w
-  done
+  box=$(box_open)
   if [ -n "$box" ]; then
-    { xdotool windowfocus --sync "$box" && xdotool key Return; } 2>/dev/null || true
-  elif [ "$(playerctl --list-all 2>/dev/null)" = prjqvl ]; then
+    answer "$box"
+  elif { [ "$bus" = nobus ] && xdotool search --onlyvisible --pid "$prog_pid" \
+      --name '^Quorvel English Learning' >/dev/null 2>&1; } ||
+    { [ "$bus" != nobus ] && [ "$(playerctl --list-all 2>/dev/null)" = prjqvl ]; }; then
     on_bus=1
     break
   fi
   sleep 0.2
 done
 [ -n "$on_bus" ] ||
-  fail "not on the bus within 20 s ($(kill -0 "$prog_pid" 2>/dev/null && echo running || echo ended))"
+  fail "no study window, or not on the bus, within 20 s ($(kill -0 "$prog_pid" 2>/dev/null && echo running || echo ended))"
 xdotool search --onlyvisible --pid "$prog_pid" --name '^Quorvel English Learning' >/dev/null ||
   fail "no study window"
 # What a media panel reads as soon as a player appears on the bus.
-for _ in 1 2 3; do
-  playerctl --player=prjqvl status >/dev/null 2>&1 || true
-  playerctl --player=prjqvl metadata >/dev/null 2>&1 || true
-  playerctl --player=prjqvl position >/dev/null 2>&1 || true
-  sleep 0.3
-done
+if [ "$bus" != nobus ]; then
+  for _ in 1 2 3; do
+    playerctl --player=prjqvl status >/dev/null 2>&1 || true
+    playerctl --player=prjqvl metadata >/dev/null 2>&1 || true
+    playerctl --player=prjqvl position >/dev/null 2>&1 || true
+    sleep 0.3
+  done
+fi
 kill -0 "$prog_pid" 2>/dev/null || { wait "$prog_pid" || rc=$?; fail "the program ended with status ${rc:-0}"; }
 grep -q "terminate called" "$e2e_tmp/program.log" && fail "an exception left the program"
-[ "$(playerctl --list-all 2>/dev/null)" = prjqvl ] || fail "the player left the bus"
+if [ "$bus" != nobus ]; then
+  [ "$(playerctl --list-all 2>/dev/null)" = prjqvl ] || fail "the player left the bus"
+fi
+
+# "Exit", and Enter for every question it asks: the program ends.
+main_window=$(xdotool search --onlyvisible --pid "$prog_pid" --name '^Quorvel English Learning' | head -1)
+click_exit
+for _ in $(seq 1 50); do
+  kill -0 "$prog_pid" 2>/dev/null || break
+  box=$(box_open)
+  [ -n "$box" ] && answer "$box"
+  sleep 0.2
+done
+expect_clean_exit
 echo "ok"

@@ -93,8 +93,9 @@ TEST_P(HostileOptionsFileTest, IsReportedAndNeverWrittenOverWithoutAsking)
 
     QuestionAnswer = false;
     Guarded([this] { FormSet->Button8Click(); });
-    EXPECT_FALSE(FormMain->close());
-    ASSERT_EQ(Questions.size(), 3) << Questions.join(u'\n').toStdString();
+    // Declined again at the close, the window closes all the same, writing nothing.
+    EXPECT_TRUE(FormMain->close());
+    ASSERT_EQ(Questions.size(), 2) << Questions.join(u'\n').toStdString();
     EXPECT_TRUE(Questions[0].contains(QStringLiteral("could not be read when the program started")));
     EXPECT_EQ(Questions[1], Questions[0]);
     EXPECT_EQ(CourseSnapshot::Take(CourseDir).DifferencesFrom(before), "");
