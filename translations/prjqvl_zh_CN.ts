@@ -120,6 +120,153 @@
     </message>
 </context>
 <context>
+    <name>PracticeStrip</name>
+    <message>
+        <source>|◀</source>
+        <translation>|◀</translation>
+    </message>
+    <message>
+        <source>Previous sentence (Ctrl+Left)</source>
+        <translation>上一句（Ctrl+Left）</translation>
+    </message>
+    <message>
+        <source>↺</source>
+        <translation>↺</translation>
+    </message>
+    <message>
+        <source>Repeat the sentence from its start (R)</source>
+        <translation>从头重复这一句（R）</translation>
+    </message>
+    <message>
+        <source>▶|</source>
+        <translation>▶|</translation>
+    </message>
+    <message>
+        <source>Next sentence (Ctrl+Right)</source>
+        <translation>下一句（Ctrl+Right）</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>Loop the sentence (L)</source>
+        <translation>单句循环（L）</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟随</translation>
+    </message>
+    <message>
+        <source>The sentence loop moves to the sentence you step to</source>
+        <translation>单句循环随你切换到的句子移动</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>跟读</translation>
+    </message>
+    <message>
+        <source>Shadowing: each sentence, then a pause to say it after (S)</source>
+        <translation>跟读：每句播放后停顿，让你跟着说（S）</translation>
+    </message>
+    <message>
+        <source>∞</source>
+        <translation>∞</translation>
+    </message>
+    <message>
+        <source>How many times each sentence is heard (∞: until you go on)</source>
+        <translation>每句听几遍（∞：直到你继续）</translation>
+    </message>
+    <message>
+        <source>no pause</source>
+        <translation>不停顿</translation>
+    </message>
+    <message>
+        <source>pause ½</source>
+        <translation>停顿 ½</translation>
+    </message>
+    <message>
+        <source>pause 1</source>
+        <translation>停顿 1</translation>
+    </message>
+    <message>
+        <source>pause 1½</source>
+        <translation>停顿 1½</translation>
+    </message>
+    <message>
+        <source>pause 2</source>
+        <translation>停顿 2</translation>
+    </message>
+    <message>
+        <source>The pause after each pass, in lengths of the sentence</source>
+        <translation>每遍之后的停顿，以句子的长度计</translation>
+    </message>
+    <message>
+        <source>one speed</source>
+        <translation>单一速度</translation>
+    </message>
+    <message>
+        <source>0.75→1</source>
+        <translation>0.75→1</translation>
+    </message>
+    <message>
+        <source>0.5→0.75→1</source>
+        <translation>0.5→0.75→1</translation>
+    </message>
+    <message>
+        <source>The speeds of the first passes</source>
+        <translation>前几遍的速度</translation>
+    </message>
+    <message>
+        <source>The pass being heard</source>
+        <translation>正在听的遍数</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Keys (F1)</source>
+        <translation>按键（F1）</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>Listening speed</source>
+        <translation>听力速度</translation>
+    </message>
+    <message>
+        <source>%1/∞</source>
+        <translation>%1/∞</translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation>%1/%2</translation>
+    </message>
+    <message>
+        <source>No voice file is open.</source>
+        <translation>没有打开录音文件。</translation>
+    </message>
+    <message>
+        <source>The sentences are not known yet: the voice file is still being analysed.</source>
+        <translation>句子尚未确定：录音文件还在分析中。</translation>
+    </message>
+    <message>
+        <source>No sentences were found in this lesson.</source>
+        <translation>本课中没有找到句子。</translation>
+    </message>
+    <message>
+        <source>This is the lesson&apos;s first sentence.</source>
+        <translation>这是本课的第一句。</translation>
+    </message>
+    <message>
+        <source>This is the lesson&apos;s last sentence.</source>
+        <translation>这是本课的最后一句。</translation>
+    </message>
+</context>
+<context>
     <name>ReadError</name>
     <message>
         <source>It is a link to a file that is not there</source>
@@ -327,144 +474,12 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <translation>播放</translation>
     </message>
     <message>
-        <source>|◀</source>
-        <translation>|◀</translation>
-    </message>
-    <message>
-        <source>Previous sentence (Ctrl+Left)</source>
-        <translation>上一句（Ctrl+Left）</translation>
-    </message>
-    <message>
-        <source>↺</source>
-        <translation>↺</translation>
-    </message>
-    <message>
-        <source>Repeat the sentence from its start (R)</source>
-        <translation>从头重复这一句（R）</translation>
-    </message>
-    <message>
-        <source>▶|</source>
-        <translation>▶|</translation>
-    </message>
-    <message>
-        <source>Next sentence (Ctrl+Right)</source>
-        <translation>下一句（Ctrl+Right）</translation>
-    </message>
-    <message>
-        <source>Loop</source>
-        <translation>循环</translation>
-    </message>
-    <message>
-        <source>Loop the sentence (L)</source>
-        <translation>单句循环（L）</translation>
-    </message>
-    <message>
-        <source>Follow</source>
-        <translation>跟随</translation>
-    </message>
-    <message>
-        <source>The sentence loop moves to the sentence you step to</source>
-        <translation>单句循环随你切换到的句子移动</translation>
-    </message>
-    <message>
-        <source>Shadow</source>
-        <translation>跟读</translation>
-    </message>
-    <message>
-        <source>Shadowing: each sentence, then a pause to say it after (S)</source>
-        <translation>跟读：每句播放后停顿，让你跟着说（S）</translation>
-    </message>
-    <message>
-        <source>∞</source>
-        <translation>∞</translation>
-    </message>
-    <message>
-        <source>How many times each sentence is heard (∞: until you go on)</source>
-        <translation>每句听几遍（∞：直到你继续）</translation>
-    </message>
-    <message>
-        <source>no pause</source>
-        <translation>不停顿</translation>
-    </message>
-    <message>
-        <source>pause ½</source>
-        <translation>停顿 ½</translation>
-    </message>
-    <message>
-        <source>pause 1</source>
-        <translation>停顿 1</translation>
-    </message>
-    <message>
-        <source>pause 1½</source>
-        <translation>停顿 1½</translation>
-    </message>
-    <message>
-        <source>pause 2</source>
-        <translation>停顿 2</translation>
-    </message>
-    <message>
-        <source>The pause after each pass, in lengths of the sentence</source>
-        <translation>每遍之后的停顿，以句子的长度计</translation>
-    </message>
-    <message>
-        <source>one speed</source>
-        <translation>单一速度</translation>
-    </message>
-    <message>
-        <source>0.75→1</source>
-        <translation>0.75→1</translation>
-    </message>
-    <message>
-        <source>0.5→0.75→1</source>
-        <translation>0.5→0.75→1</translation>
-    </message>
-    <message>
-        <source>The speeds of the first passes</source>
-        <translation>前几遍的速度</translation>
-    </message>
-    <message>
-        <source>The pass being heard</source>
-        <translation>正在听的遍数</translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation>?</translation>
-    </message>
-    <message>
-        <source>Keys (F1)</source>
-        <translation>按键（F1）</translation>
-    </message>
-    <message>
         <source>No voice file is open.</source>
         <translation>没有打开录音文件。</translation>
     </message>
     <message>
         <source>Keys</source>
         <translation>按键</translation>
-    </message>
-    <message>
-        <source>The sentences are not known yet: the voice file is still being analysed.</source>
-        <translation>句子尚未确定：录音文件还在分析中。</translation>
-    </message>
-    <message>
-        <source>No sentences were found in this lesson.</source>
-        <translation>本课中没有找到句子。</translation>
-    </message>
-    <message>
-        <source>This is the lesson&apos;s first sentence.</source>
-        <translation>这是本课的第一句。</translation>
-    </message>
-    <message>
-        <source>This is the lesson&apos;s last sentence.</source>
-        <translation>这是本课的最后一句。</translation>
-    </message>
-    <message>
-        <source>%1/∞</source>
-        <translation>%1/∞</translation>
-    </message>
-    <message>
-        <source>%1/%2</source>
-        <translation>%1/%2</translation>
     </message>
     <message>
         <source>The lesson table could not be saved to the options file. Close without saving it?</source>
@@ -481,14 +496,6 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
     <message>
         <source>The texts could not be saved. Close without saving them?</source>
         <translation>文本无法保存。不保存就关闭吗？</translation>
-    </message>
-    <message>
-        <source>×</source>
-        <translation>×</translation>
-    </message>
-    <message>
-        <source>Listening speed</source>
-        <translation>听力速度</translation>
     </message>
 </context>
 <context>

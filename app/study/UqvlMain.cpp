@@ -6,10 +6,13 @@
 #include "OptionsReportText.h"
 #include "Placement.h"
 #include "PositionSlider.h"
+#include "PracticeLink.h"
+#include "PracticeStrip.h"
 #include "ProgramState.h"
 #include "ProgressLine.h"
 #include "QuestionBox.h"
 #include "SaveOptions.h"
+#include "StudyKeys.h"
 #include "TextCodec.h"
 #include "TextPane.h"
 #include "UqvlSet.h"
@@ -63,14 +66,16 @@ QWidget* BorderlessPanel(const char* name) {
 } // namespace
 
 TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
-    : QWidget(parent), State(state), MediaPlayer1(player) {
+    : QWidget(parent), State(state), MediaPlayer1(player),
+      practiceHost_(std::make_unique<PracticeLink>(*this)) {
     setObjectName(QStringLiteral("FormMain"));
     setFont(UiFont(11));
     BuildLayout();
     FitCaptions(*this);
     ConnectHandlers();
-    SetUpPractice();
-    ConnectSpeed();
+    Keys = new StudyKeys(*this);
+    Practice->OnKeyMap = [this] { Keys->ShowKeyMap(); };
+    Practice->Controller().RestoreSpeed();
     UpdateCaption();
     // Centred on its screen, and no larger than the screen at any scale. Its least size
     // shows every control; a screen smaller still makes the window scroll.
@@ -86,6 +91,9 @@ TFormMain::TFormMain(ProgramState& state, MediaPlayer& player, QWidget* parent)
 
 TFormMain::~TFormMain() {
     MediaPlayer1.SetPoster({});
+    // Practice holds the link to this window, which goes before the window's children.
+    delete Practice;
+    Practice = nullptr;
 }
 
 void TFormMain::SetFormSet(TFormSet* formSet) {
@@ -204,7 +212,8 @@ QWidget* TFormMain::BuildTextArea() {
     inside->addWidget(Splitter1);
     // The strip's height comes out of the panes: everything outside the text area keeps
     // its place.
-    margins->addWidget(BuildPracticeStrip());
+    Practice = new PracticeStrip(*practiceHost_, State.Settings, area);
+    margins->addWidget(Practice);
     margins->addWidget(BuildCourseNotice());
     return area;
 }
@@ -250,7 +259,7 @@ QWidget* TFormMain::BuildBottomStrip() {
     CheckBox1->setToolTip(QStringLiteral("重复"));
     Button7 = PlacedButton(controls, "Button7", tr("Pause"), 504, 8, 33, 17);
     CheckAMET = PlacedCheckBox(controls, "CheckAMET", tr("AMT"), 568, 8, 49, 17);
-    BuildSpeedBox(controls);
+    Practice->PlaceSpeedBox(controls);
     // On a narrow screen the slider gives up width before any button goes out of sight.
     new ShrinkingRow(*controls, *TrackBar1, LeastSliderWidth);
     row->addWidget(controls, 1);
@@ -318,7 +327,22 @@ void TFormMain::ConnectHandlers() {
     if (State.Analysis != nullptr) {
         connect(State.Analysis, &VoiceAnalysisHost::ProgressChanged, this,
                 [this](double progress) { AnalysisLine->SetProgress(progress); });
+        connect(State.Analysis, &VoiceAnalysisHost::LevelsReady, this, [this] {
+            Guarded([this] { Practice->Controller().SetVoiceLevels(State.Analysis->Levels()); });
+        });
     }
+
+    // Every play, stop and pause a handler asks for reaches the output once, after it,
+    // with the span its rules give by then.
+    MediaPlayer1.SetPoster([this](std::function<void()> commit) {
+        QTimer::singleShot(0, this, [this, commit = std::move(commit)] {
+            Guarded([this, &commit] {
+                UpdateSpan();
+                commit();
+            });
+        });
+    });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { Guarded([this] { UpdateSpan(); }); });
 }
 
 void TFormMain::UpdateCaption() {
@@ -407,7 +431,7 @@ void TFormMain::ShowNoCourse() {
                          "book folders qvl1 to qvl4. Open the folder where your course is.")
             .arg(QFile::decodeName(QByteArray::fromStdString(State.CourseDir))));
     Panel7->hide();
-    PracticeStrip->hide();
+    Practice->hide();
     CourseNotice->show();
     Label1->clear();
     Label2->clear();

@@ -1,19 +1,13 @@
 #pragma once
+#include "MediaPlayer.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
-#include <optional>
-
-#include "ListeningSpan.h"
-#include "MediaPlayer.h"
-#include "SentenceSteps.h"
-#include "ShadowDrill.h"
-
-#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -23,8 +17,6 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 class QFrame;
-class QDialog;
-class QDoubleSpinBox;
 
 namespace qvl {
 
@@ -35,8 +27,8 @@ class ProgressLine;
 class TextPane;
 class TFormSet;
 class StudyKeys;
-struct VoiceLevels;
-enum class StudyAction;
+class PracticeHost;
+class PracticeStrip;
 
 // The study window "Quorvel English Learning".
 class TFormMain : public QWidget {
@@ -62,6 +54,8 @@ public:
     // asking nothing and showing no box; what cannot be saved stays as it is on disk,
     // and why is written to the standard error.
     void SaveWithoutQuestions();
+    // AutoSaveTexts for one pane and the path of its text.
+    void AutoSavePane(TextPane& pane, const std::string& dataPath);
 
     // Lesson selection and texts.
     void ListBox1Click();  // SelectLesson
@@ -79,53 +73,19 @@ public:
     void BitBtn1Click();   // "Select"/"Clear"
     void Button7Click();   // "Pause"/"Play"
     void TrackBar1Change();
+    // Playback from there, the pause button saying what it does now.
+    void PlayFrom(int32_t ms);
 
     // Where the player's feed ends what it plays: the shadowing drill's span while it
     // holds a sentence, else what the tick's rules give (the end mark, "Repeat", the
     // loop, the editor). Again whenever one of them may have changed; only a change of
     // the answer reaches the player, so a drill's passes are not started over.
     void UpdateSpan();
-    // The shadowing drill's span while it holds a sentence.
-    bool PracticeSpan(PlaySpan& span) const;
-
-    // Listening speed, 0.5 to 1.5 in steps of 0.05 (a value between steps goes to the
-    // nearest), shown in SpeedBox and remembered as "Listening/Speed".
-    void SetSpeed(double speed);
-    void SpeedUp();    // + 0.05
-    void SpeedDown();  // - 0.05
-    void ResetSpeed(); // 1.00
-    double Speed() const;
 
     // Shows " (no sound output)" in the caption while the player has no sound server.
     void UpdateCaption();
     // The folder holds no course: says so and offers to open another.
     void ShowNoCourse();
-
-    // Practice: the keyboard's actions and the small comforts around the panes.
-    void RunStudyAction(StudyAction action);
-    void PlayPauseKey();
-    void SeekWithinLesson(int32_t deltaMs); // stays between the lesson's marks
-    void ChangeTextSize(int steps);         // both panes, remembered
-    int TextSizeOffset() const;             // pixels added to the panes' own heights
-    void ToggleChinesePane();
-    void ShowKeyMap();
-    // Why an action did nothing, in the practice strip; gone after a while.
-    void ShowPracticeStatus(const QString& text);
-
-    // Sentences: from the open voice file's levels, inside the lesson's marks. The
-    // program's analysis hands them in when they are ready (and tests without it).
-    void SetVoiceLevels(std::shared_ptr<const VoiceLevels> levels);
-    void UpdateSentences();
-    const std::vector<MsSpan>& Sentences() const;
-    void StepSentence(SentenceStep step); // from the start of the sentence it goes to
-    void ToggleSentenceLoop();
-    bool SentenceLoopOn() const; // the A-B loop is the sentence the loop last took
-    // Shadowing: each sentence drilled as the strip's options say.
-    void ToggleShadowing();
-    bool Shadowing() const;
-    DrillOptions ShadowOptions() const;
-    void SetShadowOptions(const DrillOptions& options);
-    void ShadowOptionsChanged();
 
     ProgramState& State;
     MediaPlayer& MediaPlayer1;
@@ -151,7 +111,6 @@ public:
     QCheckBox* CheckBox1 = nullptr; // "Repeat"
     QPushButton* Button7 = nullptr; // "Pause"
     QCheckBox* CheckAMET = nullptr; // "AMT"
-    QDoubleSpinBox* SpeedBox = nullptr; // "1.00×"
     QPushButton* Button1 = nullptr; // "Set"
     QPushButton* Button2 = nullptr; // "Exit"
     QTimer* Timer1 = nullptr;
@@ -168,21 +127,10 @@ public:
     // The entry the first show selects in the chooser's book: the lesson last studied.
     int StartRow = 0;
 
-    // The practice strip between the text panes and the bottom strip.
-    QWidget* PracticeStrip = nullptr;
-    QLabel* PracticeStatus = nullptr; // a note over the text area's foot while shown
-    QPushButton* KeyMapButton = nullptr; // "?"
-    QPushButton* SentenceBack = nullptr;
-    QPushButton* SentenceRepeat = nullptr;
-    QPushButton* SentenceNext = nullptr;
-    QPushButton* SentenceLoop = nullptr; // checked while the sentence loop is on
-    QCheckBox* LoopFollows = nullptr;    // the sentence loop follows the learner's steps
-    QCheckBox* ShadowBox = nullptr;
-    QComboBox* ShadowPasses = nullptr;   // 1 to 9, or until told
-    QComboBox* ShadowPause = nullptr;    // 0 to 2 sentence lengths, in halves
-    QComboBox* ShadowLadder = nullptr;
-    QLabel* PassLabel = nullptr;         // "2/3" while a drill plays
-    QDialog* KeyMapWindow = nullptr;     // made when first asked for
+    // Practice, between the text panes and the bottom strip (and the speed box in it).
+    PracticeStrip* Practice = nullptr;
+    // The keyboard, and the actions only keys have (seeks, text size, the key map).
+    StudyKeys* Keys = nullptr;
 
     // Over the top edge of the bottom strip, outside its layout: how far the analysis
     // of the voice file has come, while it runs.
@@ -203,52 +151,18 @@ private:
     QWidget* BuildTextArea();
     QWidget* BuildCourseNotice();
     QWidget* BuildBottomStrip();
-    QWidget* BuildPracticeStrip();
-    void SetUpPractice();
-    void ConnectPractice();
-    void SavePracticeOptions();
-    void LoadShadowOptions();
-    void BuildStatusNote();
-    void PlaceStatusNote();
-    QString SentencesMissingReason() const;
-    void GoToSentence(int index);
-    void SetLoopToSentence(int index);
-    void PracticeTick(int32_t p); // each listening tick
-    void DrillChanged();          // the drill's span is due again
-    QString PassText() const;
-    void BuildSpeedBox(QWidget* strip);
-    void ConnectSpeed();
-    void ApplyTextSize();
     int BookIndex() const;
     QString LabelOf(int slot, bool titles) const;
     void ApplyBook(int row); // the chooser's book, with that entry selected
     void ListRowChanged();
     void ListItemClicked(int row);
-    // AutoSaveTexts for one pane and the path of its text.
-    void AutoSavePane(TextPane& pane, const std::string& dataPath);
-    // At close with "Auto" off: offers to save each pane with unsaved edits; false when
-    // the user cancels.
-    bool OfferToSaveTexts();
-    // AutoSaveTexts, trying each pane whatever became of the other; the errors.
-    std::vector<std::string> AutoSaveEachText();
-    // At close with "Auto" on: a pane that cannot be saved asks whether to close all the
-    // same; false keeps the window open.
-    bool AutoSaveTextsAtClose();
 
     QWidget* client_ = nullptr; // everything inside the window, scrolling on tiny screens
     bool shown_ = false;
     std::optional<std::optional<PlaySpan>> span_; // what the player was last told
     bool selectingFromProgram_ = false;
     int rowAtPress_ = -1;
-    int textSizeOffset_ = 0;
-    StudyKeys* keys_ = nullptr;
-    std::shared_ptr<const VoiceLevels> levels_;
-    std::vector<MsSpan> sentences_;
-    MsSpan sentenceMarks_;                   // the marks the sentences were found within
-    int loopSentence_ = -1;
-    bool shadowing_ = false;
-    ShadowDrill drill_;
-    QTimer* statusTimer_ = nullptr;
+    std::unique_ptr<PracticeHost> practiceHost_; // what practice sees of the window
 };
 
 } // namespace qvl

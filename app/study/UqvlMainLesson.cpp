@@ -4,6 +4,7 @@
 #include "LessonProposal.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
+#include "PracticeStrip.h"
 #include "ProgramState.h"
 #include "Reflow.h"
 #include "TextCodec.h"
@@ -99,7 +100,7 @@ void TFormMain::ListBox1Click() {
     State.LoopFrom = 0;
     TrackBar1->SetSelEnd(0);
     TrackBar1->SetSelStart(0);
-    UpdateSentences();
+    Practice->Controller().UpdateSentences();
 
     State.LessonCaption = LessonCaptionOf(State.CurBook, slot);
     State.EnglishPath = EnglishPathOf(State.CurBook, slot);

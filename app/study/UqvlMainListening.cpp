@@ -1,9 +1,11 @@
 #include "UqvlMain.h"
 
+#include "ListeningSpan.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
 #include "TimeValue.h"
+#include "PracticeStrip.h"
 #include "UqvlSet.h"
 
 #include <QCheckBox>
@@ -32,7 +34,7 @@ bool LoopActive(const PositionSlider& slider) {
 void TFormMain::UpdateSpan() {
     std::optional<PlaySpan> play;
     PlaySpan drill;
-    if (PracticeSpan(drill)) {
+    if (Practice->Controller().ShadowSpan(drill)) {
         play = drill;
     } else {
         ListeningRules rules;
@@ -96,7 +98,7 @@ void TFormMain::Timer1Timer() {
     }
 
     Label2->setText(TimeText(SubtractTimes(p, State.MarkStart)));
-    PracticeTick(p);
+    Practice->Tick(p);
 
     if (LoopActive(*TrackBar1) && p > AddTimes(State.MarkStart, State.LoopTo)) {
         p = AddTimes(State.MarkStart, State.LoopFrom);
@@ -159,6 +161,12 @@ void TFormMain::Button7Click() {
     MediaPlayer1.PauseToggle();
     Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause")
                                                                 : tr("Play"));
+}
+
+void TFormMain::PlayFrom(int32_t ms) {
+    MediaPlayer1.SetStartPos(ms);
+    MediaPlayer1.Play();
+    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause") : tr("Play"));
 }
 
 void TFormMain::TrackBar1Change() {

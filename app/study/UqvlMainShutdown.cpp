@@ -17,22 +17,11 @@
 
 namespace qvl {
 
-bool TFormMain::FormClose() {
-    if (!FormSet->CheckBox1->isChecked() && !OfferToSaveTexts()) {
-        return false;
-    }
-    // A "No" to writing over an options file that could not be read is the learner's
-    // answer already: the window closes and the file stays as it is.
-    if (State.OptionsDirty && !SaveOptions(State) && !State.Options.WriteNeedsConsent()) {
-        if (!QuestionBox::Ask(tr("The lesson table could not be saved to the options file. "
-                                 "Close without saving it?"))) {
-            return false;
-        }
-    }
-    return AutoSaveTextsAtClose();
-}
+namespace {
 
-bool TFormMain::OfferToSaveTexts() {
+// At close with "Auto" off: offers to save each pane with unsaved edits; false when the
+// user cancels.
+bool OfferToSaveTexts(TFormMain& form) {
     // Asked before the lesson table is written: "Yes" may change a title.
     const struct {
         TextPane* Pane;
@@ -40,11 +29,11 @@ bool TFormMain::OfferToSaveTexts() {
         void (TFormSet::*Save)();
         QString Question;
     } panes[] = {
-        {Memo1, State.EnglishPath, &TFormSet::Button1Click,
-         tr("The English text has changes that are not saved. "
+        {form.Memo1, form.State.EnglishPath, &TFormSet::Button1Click,
+         TFormMain::tr("The English text has changes that are not saved. "
             "Save them?")},
-        {Memo2, State.ChinesePath, &TFormSet::Button2Click,
-         tr("The Chinese text has changes that are not saved. "
+        {form.Memo2, form.State.ChinesePath, &TFormSet::Button2Click,
+         TFormMain::tr("The Chinese text has changes that are not saved. "
             "Save them?")},
     };
     for (const auto& pane : panes) {
@@ -54,7 +43,7 @@ bool TFormMain::OfferToSaveTexts() {
         }
         switch (QuestionBox::AskWithCancel(pane.Question)) {
         case QuestionBox::Answer::Yes:
-            (FormSet->*pane.Save)(); // a failure ends the close with its error box
+            (form.FormSet->*pane.Save)(); // a failure ends the close with its error box
             break;
         case QuestionBox::Answer::No:
             break;
@@ -65,13 +54,14 @@ bool TFormMain::OfferToSaveTexts() {
     return true;
 }
 
-std::vector<std::string> TFormMain::AutoSaveEachText() {
+// AutoSaveTexts, trying each pane whatever became of the other; the errors.
+std::vector<std::string> AutoSaveEachText(TFormMain& form) {
     // Each pane on its own: one that cannot be saved does not keep the other unsaved.
     std::vector<std::string> errors;
-    for (const auto& [pane, path] : {std::pair{Memo1, State.EnglishPath.Str()},
-                                     std::pair{Memo2, State.ChinesePath.Str()}}) {
+    for (const auto& [pane, path] : {std::pair{form.Memo1, form.State.EnglishPath.Str()},
+                                     std::pair{form.Memo2, form.State.ChinesePath.Str()}}) {
         try {
-            AutoSavePane(*pane, path);
+            form.AutoSavePane(*pane, path);
         } catch (const std::exception& e) {
             errors.emplace_back(e.what());
         }
@@ -79,13 +69,32 @@ std::vector<std::string> TFormMain::AutoSaveEachText() {
     return errors;
 }
 
-bool TFormMain::AutoSaveTextsAtClose() {
-    const std::vector<std::string> errors = AutoSaveEachText();
+// At close with "Auto" on: a pane that cannot be saved asks whether to close all the
+// same; false keeps the window open.
+bool AutoSaveTextsAtClose(TFormMain& form) {
+    const std::vector<std::string> errors = AutoSaveEachText(form);
     for (const std::string& error : errors) {
         ErrorBox::ShowRaised(error.c_str());
     }
     return errors.empty() ||
-           QuestionBox::Ask(tr("The texts could not be saved. Close without saving them?"));
+           QuestionBox::Ask(TFormMain::tr("The texts could not be saved. Close without saving them?"));
+}
+
+} // namespace
+
+bool TFormMain::FormClose() {
+    if (!FormSet->CheckBox1->isChecked() && !OfferToSaveTexts(*this)) {
+        return false;
+    }
+    // A "No" to writing over an options file that could not be read is the learner's
+    // answer already: the window closes and the file stays as it is.
+    if (State.OptionsDirty && !SaveOptions(State) && !State.Options.WriteNeedsConsent()) {
+        if (!QuestionBox::Ask(tr("The lesson table could not be saved to the options file. "
+                                 "Close without saving it?"))) {
+            return false;
+        }
+    }
+    return AutoSaveTextsAtClose(*this);
 }
 
 void TFormMain::SaveWithoutQuestions() {
@@ -97,7 +106,7 @@ void TFormMain::SaveWithoutQuestions() {
             std::fprintf(stderr, "prjqvl: %s\n", error.c_str());
         }
     }
-    for (const std::string& error : AutoSaveEachText()) {
+    for (const std::string& error : AutoSaveEachText(*this)) {
         std::fprintf(stderr, "prjqvl: %s\n", error.c_str());
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "PracticeStrip.h"
 #include "ProgramState.h"
 #include "QuestionBox.h"
 #include "UqvlMain.h"

@@ -88,7 +88,7 @@ class PracticeFixture : public AppFixture {
         return levels;
     }
 
-    void GiveLevels() { FormMain->SetVoiceLevels(LevelsOf(Speech(), Player->Length())); }
+    void GiveLevels() { FormMain->Practice->Controller().SetVoiceLevels(LevelsOf(Speech(), Player->Length())); }
 
     void PlayAt(int32_t ms) {
         Player->SetStartPos(ms);

@@ -58,21 +58,21 @@ class PracticeDrillTest : public PracticeFixture {
         FrameNumbers = true;
         ASSERT_NO_FATAL_FAILURE(StartOnLessons());
         GiveLevels();
-        ASSERT_EQ(FormMain->Sentences().size(), 4U);
+        ASSERT_EQ(FormMain->Practice->Controller().Sentences().size(), 4U);
     }
 
     // Shadowing from the second sentence with these options, keeping what is heard.
     void ShadowFromSecondSentence(const DrillOptions& options) {
-        FormMain->SetShadowOptions(options);
-        ASSERT_EQ(FormMain->ShadowOptions(), options);
+        FormMain->Practice->Controller().SetOptions(options);
+        ASSERT_EQ(FormMain->Practice->Controller().Options(), options);
         PlayAt(7000);
         Sink->KeepSamples(true);
-        FormMain->ToggleShadowing();
-        ASSERT_TRUE(FormMain->Shadowing());
+        FormMain->Practice->Controller().ToggleShadowing();
+        ASSERT_TRUE(FormMain->Practice->Controller().Shadowing());
         ASSERT_EQ(Player->Position(), Sentence1);
     }
 
-    QString Pass() const { return FormMain->PassLabel->text(); }
+    QString Pass() const { return FormMain->Practice->PassLabel->text(); }
 };
 
 TEST_F(PracticeDrillTest, PassesPausesInSamplesAndTheLadderThenTheNextSentence) {
@@ -84,7 +84,7 @@ TEST_F(PracticeDrillTest, PassesPausesInSamplesAndTheLadderThenTheNextSentence) 
     EXPECT_EQ(Pass(), QStringLiteral("2/2"));
     EXPECT_LE(Player->Position(), 6950);
     RunFor(12000);
-    EXPECT_EQ(FormMain->ShadowBox->isChecked(), true);
+    EXPECT_EQ(FormMain->Practice->ShadowBox->isChecked(), true);
 
     const std::vector<HeardRun> runs = RunsOf(test::ReadFrameNumbers(Sink->TakeSamples()));
     ASSERT_GE(runs.size(), 6U);
@@ -116,7 +116,7 @@ TEST_F(PracticeDrillTest, UntilToldItRepeatsUntilTheLearnerGoesOn) {
     EXPECT_EQ(Pass(), QStringLiteral("6/∞"));
     EXPECT_GE(Player->Position(), Sentence1);
     EXPECT_LE(Player->Position(), 6950);
-    FormMain->StepSentence(SentenceStep::Next);
+    FormMain->Practice->Controller().StepSentence(SentenceStep::Next);
     EXPECT_EQ(Player->Position(), Sentence2);
     RunFor(500);
     EXPECT_EQ(Pass(), QStringLiteral("1/∞"));
@@ -127,9 +127,9 @@ TEST_F(PracticeDrillTest, UntilToldItRepeatsUntilTheLearnerGoesOn) {
 
 TEST_F(PracticeDrillTest, AtTheLessonsEndRepeatAndNextBehaveAsEver) {
     FormMain->CheckBox1->setChecked(true); // "Repeat"
-    FormMain->SetShadowOptions({1, 0, 0});
+    FormMain->Practice->Controller().SetOptions({1, 0, 0});
     PlayAt(Sentence3 + 100);
-    FormMain->ToggleShadowing();
+    FormMain->Practice->Controller().ToggleShadowing();
     RunFor(Sentence3End - Sentence3 + (FirstEnd - Sentence3End) + 200);
     EXPECT_EQ(SelectedRow(), 0) << "Repeat replays the lesson";
     EXPECT_LT(Player->Position(), Sentence0);
@@ -137,12 +137,12 @@ TEST_F(PracticeDrillTest, AtTheLessonsEndRepeatAndNextBehaveAsEver) {
     EXPECT_EQ(Pass(), QStringLiteral("1/1")) << "the drill takes up the first sentence again";
 
     FormMain->CheckBox1->setChecked(false);
-    FormMain->StepSentence(SentenceStep::Previous); // nothing before the first
+    FormMain->Practice->Controller().StepSentence(SentenceStep::Previous); // nothing before the first
     PlayAt(Sentence3);
-    FormMain->StepSentence(SentenceStep::Repeat);
+    FormMain->Practice->Controller().StepSentence(SentenceStep::Repeat);
     RunFor(FirstEnd - Sentence3 + 200);
     EXPECT_EQ(SelectedRow(), 1) << "without Repeat, the next lesson";
-    EXPECT_TRUE(FormMain->Shadowing());
+    EXPECT_TRUE(FormMain->Practice->Controller().Shadowing());
     RunFor(400);
     EXPECT_EQ(Pass(), QStringLiteral("1/1")) << "its one sentence drilled in turn";
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
@@ -151,21 +151,21 @@ TEST_F(PracticeDrillTest, AtTheLessonsEndRepeatAndNextBehaveAsEver) {
 TEST_F(PracticeDrillTest, SwitchedOffThePlayerHasTheLessonsRulesAgain) {
     ASSERT_NO_FATAL_FAILURE(ShadowFromSecondSentence({0, 2, 0}));
     RunFor(1000);
-    FormMain->ToggleShadowing();
-    EXPECT_FALSE(FormMain->Shadowing());
-    EXPECT_FALSE(FormMain->ShadowBox->isChecked());
+    FormMain->Practice->Controller().ToggleShadowing();
+    EXPECT_FALSE(FormMain->Practice->Controller().Shadowing());
+    EXPECT_FALSE(FormMain->Practice->ShadowBox->isChecked());
     EXPECT_TRUE(Pass().isEmpty());
     RunFor(2000);
     EXPECT_GT(Player->Position(), 6950) << "no pass, no pause: the lesson plays on";
 }
 
 TEST_F(PracticeDrillTest, OptionsAreRememberedAndApplyToTheNextRun) {
-    FormMain->ShadowPasses->setCurrentIndex(4);
-    Q_EMIT FormMain->ShadowPasses->activated(4);
-    FormMain->ShadowPause->setCurrentIndex(3);
-    Q_EMIT FormMain->ShadowPause->activated(3);
-    FormMain->ShadowLadder->setCurrentIndex(2);
-    Q_EMIT FormMain->ShadowLadder->activated(2);
+    FormMain->Practice->ShadowPasses->setCurrentIndex(4);
+    Q_EMIT FormMain->Practice->ShadowPasses->activated(4);
+    FormMain->Practice->ShadowPause->setCurrentIndex(3);
+    Q_EMIT FormMain->Practice->ShadowPause->activated(3);
+    FormMain->Practice->ShadowLadder->setCurrentIndex(2);
+    Q_EMIT FormMain->Practice->ShadowLadder->activated(2);
     EXPECT_EQ(State->Settings.Int("Practice/Passes", 0, 0, 9), 5);
     EXPECT_EQ(State->Settings.Int("Practice/PauseHalves", 0, 0, 4), 3);
     EXPECT_EQ(State->Settings.Int("Practice/Ladder", 0, 0, 2), 2);
@@ -173,8 +173,8 @@ TEST_F(PracticeDrillTest, OptionsAreRememberedAndApplyToTheNextRun) {
     FormSet.reset();
     FormMain.reset();
     FormMain = std::make_unique<TFormMain>(*State, *Player);
-    EXPECT_EQ(FormMain->ShadowOptions(), (DrillOptions{5, 3, 2}));
-    EXPECT_FALSE(FormMain->Shadowing()) << "each run starts without a drill";
+    EXPECT_EQ(FormMain->Practice->Controller().Options(), (DrillOptions{5, 3, 2}));
+    EXPECT_FALSE(FormMain->Practice->Controller().Shadowing()) << "each run starts without a drill";
 }
 
 TEST_F(PracticeDrillTest, UnreadableOptionsGiveTheDefaults) {
@@ -183,14 +183,14 @@ TEST_F(PracticeDrillTest, UnreadableOptionsGiveTheDefaults) {
     FormSet.reset();
     FormMain.reset();
     FormMain = std::make_unique<TFormMain>(*State, *Player);
-    EXPECT_EQ(FormMain->ShadowOptions(), DrillOptions{});
+    EXPECT_EQ(FormMain->Practice->Controller().Options(), DrillOptions{});
 }
 
 TEST_F(PracticeDrillTest, ARepeatedSentenceStartsExactlyAtItsStart) {
     PlayAt(6500); // in the second sentence
     RunFor(200);
     Sink->KeepSamples(true);
-    FormMain->StepSentence(SentenceStep::Repeat);
+    FormMain->Practice->Controller().StepSentence(SentenceStep::Repeat);
     RunFor(300);
     const std::vector<test::HeardFrame> heard = test::ReadFrameNumbers(Sink->TakeSamples());
     ASSERT_FALSE(heard.empty());
@@ -211,7 +211,7 @@ TEST_F(PracticeDrillTest, ARepeatedSentenceStartsExactlyAtItsStart) {
 
 TEST_F(PracticeDrillTest, TheSentenceLoopWrapsExactlyAtItsEnds) {
     PlayAt(6000);
-    FormMain->ToggleSentenceLoop();
+    FormMain->Practice->Controller().ToggleSentenceLoop();
     Tick(); // the window gives the player the loop's span
     Sink->KeepSamples(true);
     RunFor(3000);
@@ -232,13 +232,13 @@ using PracticeDrillWithoutLevelsTest = PracticeFixture;
 
 TEST_F(PracticeDrillWithoutLevelsTest, ShadowingWaitsForTheSentences) {
     ASSERT_NO_FATAL_FAILURE(StartOnLessons());
-    FormMain->ShadowBox->click();
-    EXPECT_FALSE(FormMain->Shadowing());
-    EXPECT_FALSE(FormMain->ShadowBox->isChecked());
+    FormMain->Practice->ShadowBox->click();
+    EXPECT_FALSE(FormMain->Practice->Controller().Shadowing());
+    EXPECT_FALSE(FormMain->Practice->ShadowBox->isChecked());
     EXPECT_EQ(
-        FormMain->PracticeStatus->text(),
+        FormMain->Practice->PracticeStatus->text(),
         QStringLiteral("The sentences are not known yet: the voice file is still being analysed."));
-    EXPECT_TRUE(FormMain->PracticeStatus->isVisible());
+    EXPECT_TRUE(FormMain->Practice->PracticeStatus->isVisible());
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 

@@ -56,7 +56,7 @@ TEST_F(PracticeLayoutTest, ThePracticeStripMovesNoControlThatWasThere) {
                 << size.height();
         }
         const QRect panes = InWindow(w, *w.Splitter1);
-        const QRect practice = InWindow(w, *w.PracticeStrip);
+        const QRect practice = InWindow(w, *w.Practice);
         EXPECT_GE(practice.top(), panes.bottom()) << "below the panes";
         EXPECT_LE(practice.bottom(), strip) << "above the bottom strip";
         const auto* bevel = w.findChild<QWidget*>(QStringLiteral("Panel7"));
@@ -71,14 +71,15 @@ TEST_F(PracticeLayoutTest, ThePracticeStripMovesNoControlThatWasThere) {
 TEST_F(PracticeLayoutTest, ANarrowWindowNeverStacksTheStripsControls) {
     ASSERT_NO_FATAL_FAILURE(StartOnLessons());
     TFormMain& w = *FormMain;
-    const std::vector<const QWidget*> row{w.SentenceBack, w.SentenceRepeat, w.SentenceNext,
-                                          w.SentenceLoop, w.LoopFollows,    w.ShadowBox,
-                                          w.ShadowPasses, w.ShadowPause,    w.ShadowLadder,
-                                          w.PassLabel,    w.KeyMapButton};
+    const PracticeStrip& p = *w.Practice;
+    const std::vector<const QWidget*> row{p.SentenceBack, p.SentenceRepeat, p.SentenceNext,
+                                          p.SentenceLoop, p.LoopFollows,    p.ShadowBox,
+                                          p.ShadowPasses, p.ShadowPause,    p.ShadowLadder,
+                                          p.PassLabel,    p.KeyMapButton};
     for (const int width : {806, 560, 420}) {
         w.resize(width, 560);
         QApplication::processEvents();
-        const QRect strip = InWindow(w, *w.PracticeStrip);
+        const QRect strip = InWindow(w, *w.Practice);
         for (std::size_t i = 0; i < row.size(); ++i) {
             const QRect control = InWindow(w, *row[i]);
             EXPECT_TRUE(strip.contains(control))

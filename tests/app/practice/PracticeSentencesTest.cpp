@@ -21,12 +21,12 @@ class PracticeSentencesTest : public PracticeFixture {
         ASSERT_NO_FATAL_FAILURE(StartOnLessons());
     }
 
-    QString Status() const { return FormMain->PracticeStatus->text(); }
+    QString Status() const { return FormMain->Practice->PracticeStatus->text(); }
 
     // The window's action, its position afterwards and the status it left.
     void Step(SentenceStep step, int32_t expectedPosition, const QString& expectedStatus = {}) {
-        FormMain->PracticeStatus->clear();
-        FormMain->StepSentence(step);
+        FormMain->Practice->PracticeStatus->clear();
+        FormMain->Practice->Controller().StepSentence(step);
         EXPECT_EQ(Player->Position(), expectedPosition);
         EXPECT_EQ(Status(), expectedStatus);
     }
@@ -39,12 +39,12 @@ TEST_F(PracticeSentencesTest, TheLessonsSentencesAreTicksOnItsSlider) {
     GiveLevels();
     const std::vector<MsSpan> expected{
         {Sentence0, 4150}, {Sentence1, 6950}, {Sentence2, 10150}, {Sentence3, Sentence3End}};
-    EXPECT_EQ(FormMain->Sentences(), expected);
+    EXPECT_EQ(FormMain->Practice->Controller().Sentences(), expected);
     EXPECT_EQ(FormMain->TrackBar1->Ticks(),
               (std::vector<int>{(Sentence0 - FirstStart) / 50, (Sentence1 - FirstStart) / 50,
                                 (Sentence2 - FirstStart) / 50, (Sentence3 - FirstStart) / 50}));
     FormMain->Button8Click();
-    EXPECT_EQ(FormMain->Sentences(), (std::vector<MsSpan>{{15150, 16650}}));
+    EXPECT_EQ(FormMain->Practice->Controller().Sentences(), (std::vector<MsSpan>{{15150, 16650}}));
     EXPECT_EQ(FormMain->TrackBar1->Ticks(), std::vector<int>{(15150 - SecondStart) / 50});
 }
 
@@ -52,8 +52,8 @@ TEST_F(PracticeSentencesTest, NewMarksFromTheEditorBoundTheSentencesAtTheNextTic
     GiveLevels();
     State->MarkStart = 4500; // the editor's "Mark Start"
     Tick();
-    ASSERT_FALSE(FormMain->Sentences().empty());
-    EXPECT_EQ(FormMain->Sentences().front(), (MsSpan{Sentence1, 6950}));
+    ASSERT_FALSE(FormMain->Practice->Controller().Sentences().empty());
+    EXPECT_EQ(FormMain->Practice->Controller().Sentences().front(), (MsSpan{Sentence1, 6950}));
 }
 
 TEST_F(PracticeSentencesTest, StepsGoExactlyToSentenceStartsAndStopAtTheEnds) {
@@ -79,7 +79,7 @@ TEST_F(PracticeSentencesTest, StepsGoExactlyToSentenceStartsAndStopAtTheEnds) {
 TEST_F(PracticeSentencesTest, AOneSentenceLessonHasNothingBeforeOrAfter) {
     GiveLevels();
     FormMain->Button8Click();
-    ASSERT_EQ(FormMain->Sentences().size(), 1U);
+    ASSERT_EQ(FormMain->Practice->Controller().Sentences().size(), 1U);
     PlayAt(16000);
     Step(SentenceStep::Previous, 16000, First);
     Step(SentenceStep::Next, 16000, Last);
@@ -95,15 +95,15 @@ TEST_F(PracticeSentencesTest, BeforeTheAnalysisTheActionsSayWhyAndDoNothing) {
          {SentenceStep::Previous, SentenceStep::Repeat, SentenceStep::Next}) {
         Step(step, 7000, notYet);
     }
-    FormMain->PracticeStatus->clear();
-    FormMain->ToggleSentenceLoop();
+    FormMain->Practice->PracticeStatus->clear();
+    FormMain->Practice->Controller().ToggleSentenceLoop();
     EXPECT_EQ(Status(), notYet);
     EXPECT_EQ(FormMain->TrackBar1->SelEnd(), 0);
-    EXPECT_FALSE(FormMain->SentenceLoop->isChecked());
+    EXPECT_FALSE(FormMain->Practice->SentenceLoop->isChecked());
     EXPECT_TRUE(FormMain->TrackBar1->Ticks().empty());
 
     // Levels without speech: analysed, but no sentence to go to.
-    FormMain->SetVoiceLevels(LevelsOf({}, Player->Length()));
+    FormMain->Practice->Controller().SetVoiceLevels(LevelsOf({}, Player->Length()));
     Step(SentenceStep::Repeat, 7000, QStringLiteral("No sentences were found in this lesson."));
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
@@ -111,66 +111,66 @@ TEST_F(PracticeSentencesTest, BeforeTheAnalysisTheActionsSayWhyAndDoNothing) {
 TEST_F(PracticeSentencesTest, LoopSentenceTakesTheSentenceBeingHeardAndFollowsTheSteps) {
     GiveLevels();
     PlayAt(6000);
-    FormMain->ToggleSentenceLoop();
-    EXPECT_TRUE(FormMain->SentenceLoopOn());
+    FormMain->Practice->Controller().ToggleSentenceLoop();
+    EXPECT_TRUE(FormMain->Practice->Controller().SentenceLoopOn());
     EXPECT_EQ(State->LoopFrom, Sentence1 - FirstStart);
     EXPECT_EQ(State->LoopTo, 6950 - FirstStart);
     EXPECT_EQ(FormMain->TrackBar1->SelStart(), (Sentence1 - FirstStart) / 50);
     EXPECT_EQ(FormMain->TrackBar1->SelEnd(), (6950 - FirstStart) / 50);
     EXPECT_EQ(FormMain->BitBtn1->text(), QStringLiteral("Clear"));
-    EXPECT_TRUE(FormMain->SentenceLoop->isChecked());
+    EXPECT_TRUE(FormMain->Practice->SentenceLoop->isChecked());
 
     RunFor(1000); // past B: back to A
     EXPECT_GE(Player->Position(), Sentence1);
     EXPECT_LE(Player->Position(), 6950);
 
-    FormMain->StepSentence(SentenceStep::Next);
+    FormMain->Practice->Controller().StepSentence(SentenceStep::Next);
     EXPECT_EQ(State->LoopFrom, Sentence2 - FirstStart) << "the loop follows the step";
     EXPECT_EQ(State->LoopTo, 10150 - FirstStart);
     EXPECT_EQ(Player->Position(), Sentence2);
 
-    FormMain->LoopFollows->setChecked(false);
-    FormMain->StepSentence(SentenceStep::Previous);
+    FormMain->Practice->LoopFollows->setChecked(false);
+    FormMain->Practice->Controller().StepSentence(SentenceStep::Previous);
     EXPECT_EQ(State->LoopFrom, Sentence2 - FirstStart) << "a loop that does not follow stays";
-    EXPECT_TRUE(FormMain->SentenceLoopOn());
+    EXPECT_TRUE(FormMain->Practice->Controller().SentenceLoopOn());
 
-    FormMain->ToggleSentenceLoop();
-    EXPECT_FALSE(FormMain->SentenceLoopOn());
+    FormMain->Practice->Controller().ToggleSentenceLoop();
+    EXPECT_FALSE(FormMain->Practice->Controller().SentenceLoopOn());
     EXPECT_EQ(FormMain->TrackBar1->SelStart(), 0);
     EXPECT_EQ(FormMain->TrackBar1->SelEnd(), 0);
     EXPECT_EQ(FormMain->BitBtn1->text(), QStringLiteral("Select"));
-    EXPECT_FALSE(FormMain->SentenceLoop->isChecked());
+    EXPECT_FALSE(FormMain->Practice->SentenceLoop->isChecked());
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(PracticeSentencesTest, TheLoopButtonShowsWhetherTheLoopIsStillTheSentence) {
     GiveLevels();
     PlayAt(6000);
-    FormMain->ToggleSentenceLoop();
+    FormMain->Practice->Controller().ToggleSentenceLoop();
     FormMain->BitBtn1Click(); // "Clear"
     Tick();
-    EXPECT_FALSE(FormMain->SentenceLoop->isChecked());
-    FormMain->ToggleSentenceLoop();
-    ASSERT_TRUE(FormMain->SentenceLoopOn());
+    EXPECT_FALSE(FormMain->Practice->SentenceLoop->isChecked());
+    FormMain->Practice->Controller().ToggleSentenceLoop();
+    ASSERT_TRUE(FormMain->Practice->Controller().SentenceLoopOn());
     PlayAt(5500);
     FormMain->Button3Click(); // "Start" takes a new A: no longer the sentence
     Tick();
-    EXPECT_FALSE(FormMain->SentenceLoopOn());
-    EXPECT_FALSE(FormMain->SentenceLoop->isChecked());
-    FormMain->ToggleSentenceLoop();
+    EXPECT_FALSE(FormMain->Practice->Controller().SentenceLoopOn());
+    EXPECT_FALSE(FormMain->Practice->SentenceLoop->isChecked());
+    FormMain->Practice->Controller().ToggleSentenceLoop();
     FormMain->Button8Click(); // a new lesson clears every loop
     Tick();
-    EXPECT_FALSE(FormMain->SentenceLoop->isChecked());
+    EXPECT_FALSE(FormMain->Practice->SentenceLoop->isChecked());
 }
 
 TEST_F(PracticeSentencesTest, WhetherTheLoopFollowsIsRemembered) {
-    EXPECT_TRUE(FormMain->LoopFollows->isChecked()) << "it follows unless told otherwise";
-    FormMain->LoopFollows->setChecked(false);
+    EXPECT_TRUE(FormMain->Practice->LoopFollows->isChecked()) << "it follows unless told otherwise";
+    FormMain->Practice->LoopFollows->setChecked(false);
     EXPECT_FALSE(State->Settings.Bool("Practice/LoopFollows", true));
     FormSet.reset();
     FormMain.reset();
     FormMain = std::make_unique<TFormMain>(*State, *Player);
-    EXPECT_FALSE(FormMain->LoopFollows->isChecked());
+    EXPECT_FALSE(FormMain->Practice->LoopFollows->isChecked());
 }
 
 } // namespace

@@ -469,33 +469,33 @@ TEST_F(ListeningTest, ThePlayerKeepsTheBoundaryTheRulesGive) {
 TEST_F(ListeningTest, SpeedGoesInStepsAndIsRemembered) {
     ASSERT_NO_FATAL_FAILURE(StartWithLessons());
     EXPECT_EQ(Player->Speed(), 1.0);
-    EXPECT_EQ(FormMain->SpeedBox->text(), QStringLiteral("1.00×"));
-    FormMain->SpeedDown();
-    FormMain->SpeedDown();
-    FormMain->SpeedDown();
-    FormMain->SpeedDown();
-    FormMain->SpeedDown();
+    EXPECT_EQ(FormMain->Practice->SpeedBox->text(), QStringLiteral("1.00×"));
+    FormMain->Practice->Controller().SpeedDown();
+    FormMain->Practice->Controller().SpeedDown();
+    FormMain->Practice->Controller().SpeedDown();
+    FormMain->Practice->Controller().SpeedDown();
+    FormMain->Practice->Controller().SpeedDown();
     EXPECT_DOUBLE_EQ(Player->Speed(), 0.75);
-    EXPECT_EQ(FormMain->SpeedBox->text(), QStringLiteral("0.75×"));
-    FormMain->SetSpeed(1.37);
+    EXPECT_EQ(FormMain->Practice->SpeedBox->text(), QStringLiteral("0.75×"));
+    FormMain->Practice->Controller().SetSpeed(1.37);
     EXPECT_DOUBLE_EQ(Player->Speed(), 1.35);
     for (int i = 0; i < 5; ++i) {
-        FormMain->SpeedUp();
+        FormMain->Practice->Controller().SpeedUp();
     }
     EXPECT_DOUBLE_EQ(Player->Speed(), 1.5);
-    FormMain->SpeedBox->stepDown(); // the learner's click on its arrow
+    FormMain->Practice->SpeedBox->stepDown(); // the learner's click on its arrow
     EXPECT_DOUBLE_EQ(Player->Speed(), 1.45);
-    FormMain->SetSpeed(0.2);
+    FormMain->Practice->Controller().SetSpeed(0.2);
     EXPECT_DOUBLE_EQ(Player->Speed(), 0.5);
-    FormMain->SetSpeed(0.8);
+    FormMain->Practice->Controller().SetSpeed(0.8);
     EXPECT_DOUBLE_EQ(State->Settings.Double("Listening/Speed", 0, 0, 2), 0.8);
 
     // The next run starts at the speed chosen last.
     MediaPlayer other(std::make_shared<ManualClockSink>());
     TFormMain again(*State, other);
     EXPECT_DOUBLE_EQ(other.Speed(), 0.8);
-    EXPECT_EQ(again.SpeedBox->text(), QStringLiteral("0.80×"));
-    FormMain->ResetSpeed();
+    EXPECT_EQ(again.Practice->SpeedBox->text(), QStringLiteral("0.80×"));
+    FormMain->Practice->Controller().ResetSpeed();
     EXPECT_EQ(Player->Speed(), 1.0);
 }
 

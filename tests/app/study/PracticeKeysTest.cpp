@@ -3,6 +3,7 @@
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
 #include "StudyKeyMap.h"
+#include "StudyKeys.h"
 #include "TextPane.h"
 
 #include <QCheckBox>
@@ -68,12 +69,12 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
         return {Player->Mode(),
                 Player->Position(),
                 SelectedRow(),
-                FormMain->TextSizeOffset(),
+                FormMain->Keys->TextSizeOffset(),
                 FormMain->Memo2->isHidden(),
-                FormMain->KeyMapWindow != nullptr && FormMain->KeyMapWindow->isVisible(),
+                FormMain->Keys->KeyMapWindow != nullptr && FormMain->Keys->KeyMapWindow->isVisible(),
                 State->LoopTo,
-                FormMain->Shadowing(),
-                std::lround(FormMain->Speed() * 100)};
+                FormMain->Practice->Controller().Shadowing(),
+                std::lround(FormMain->Practice->Controller().Speed() * 100)};
     }
 
     QWidget* Where(Place p) const {
@@ -167,7 +168,7 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
     void Prepare(StudyAction action) {
         GiveLevels();
         if (action == StudyAction::SpeedReset) {
-            FormMain->SetSpeed(1.25);
+            FormMain->Practice->Controller().SetSpeed(1.25);
         }
         if (action == StudyAction::PreviousLesson) {
             FormMain->Button8Click();
@@ -280,9 +281,9 @@ TEST_F(PracticeKeysTest, KeysWithoutAVoiceFileSayWhyAndRaiseNoBox) {
     ASSERT_NO_FATAL_FAILURE(StartActive());
     ASSERT_FALSE(Player->IsOpen());
     for (const int key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Left}) {
-        FormMain->PracticeStatus->clear();
+        FormMain->Practice->PracticeStatus->clear();
         ASSERT_NO_FATAL_FAILURE(PressAt(FormMain->ListBox1, key));
-        EXPECT_EQ(FormMain->PracticeStatus->text(), QStringLiteral("No voice file is open."));
+        EXPECT_EQ(FormMain->Practice->PracticeStatus->text(), QStringLiteral("No voice file is open."));
     }
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
@@ -328,12 +329,12 @@ TEST_F(PracticeKeysTest, TextSizeIsRememberedForTheNextWindow) {
 TEST_F(PracticeKeysTest, TextSizeStopsAtItsLimits) {
     ASSERT_NO_FATAL_FAILURE(StartOnLessons());
     for (int i = 0; i < 40; ++i) {
-        FormMain->ChangeTextSize(-1);
+        FormMain->Keys->ChangeTextSize(-1);
     }
     EXPECT_GT(FormMain->Memo1->font().pixelSize(), 0);
-    const int smallest = FormMain->TextSizeOffset();
-    FormMain->ChangeTextSize(-1);
-    EXPECT_EQ(FormMain->TextSizeOffset(), smallest);
+    const int smallest = FormMain->Keys->TextSizeOffset();
+    FormMain->Keys->ChangeTextSize(-1);
+    EXPECT_EQ(FormMain->Keys->TextSizeOffset(), smallest);
 }
 
 TEST_F(PracticeKeysTest, HeldSliderHandleStaysUnderTheMouse) {
@@ -360,10 +361,10 @@ TEST_F(PracticeKeysTest, HeldSliderHandleStaysUnderTheMouse) {
 
 TEST_F(PracticeKeysTest, KeyMapButtonShowsEveryKey) {
     ASSERT_NO_FATAL_FAILURE(StartOnLessons());
-    QTest::mouseClick(FormMain->KeyMapButton, Qt::LeftButton);
-    ASSERT_NE(FormMain->KeyMapWindow, nullptr);
-    EXPECT_TRUE(FormMain->KeyMapWindow->isVisible());
-    const auto* table = FormMain->KeyMapWindow->findChild<QLabel*>(QStringLiteral("KeyMapTable"));
+    QTest::mouseClick(FormMain->Practice->KeyMapButton, Qt::LeftButton);
+    ASSERT_NE(FormMain->Keys->KeyMapWindow, nullptr);
+    EXPECT_TRUE(FormMain->Keys->KeyMapWindow->isVisible());
+    const auto* table = FormMain->Keys->KeyMapWindow->findChild<QLabel*>(QStringLiteral("KeyMapTable"));
     ASSERT_NE(table, nullptr);
     for (const StudyKey& entry : StudyKeyMap()) {
         EXPECT_TRUE(table->text().contains(KeyText(entry.Key, entry.Modifiers).toHtmlEscaped()))

@@ -1,0 +1,277 @@
+#include "PracticeStrip.h"
+
+#include "ErrorGuard.h"
+#include "Placement.h"
+#include "PracticeHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace qvl {
+
+namespace {
+
+constexpr int StripHeight = 22;
+constexpr int NoteShownMs = 6000;
+
+} // namespace
+
+PracticeStrip::PracticeStrip(PracticeHost& host, UserSettings& settings, QWidget* area)
+    : QWidget(area), host_(host),
+      controller_(std::make_unique<PracticeController>(host, settings)) {
+    setObjectName(QStringLiteral("PracticeStrip"));
+    Build();
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(NoteShownMs);
+    connect(noteTimer_, &QTimer::timeout, this, [this] { ShowStatus({}); });
+    controller_->OnChanged = [this] { Refresh(); };
+    controller_->OnNote = [this](PracticeNote note) { ShowNote(note); };
+    Refresh();
+    Connect();
+}
+
+PracticeStrip::~PracticeStrip() {
+    controller_->OnChanged = {};
+    controller_->OnNote = {};
+}
+
+void PracticeStrip::Build() {
+    setFixedHeight(StripHeight);
+    // Its row of fixed-size controls is part of the window's least width: narrower, they
+    // would lie over each other.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 1);
+    row->setSpacing(2);
+    const auto button = [row](const char* name, const QString& caption, int width,
+                              const QString& hint) {
+        auto* b = Named(new QPushButton(caption), name);
+        b->setFixedSize(width, 17);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::TabFocus);
+        row->addWidget(b);
+        return b;
+    };
+    SentenceBack = button("SentenceBack", tr("|◀"), 24, tr("Previous sentence (Ctrl+Left)"));
+    SentenceRepeat =
+        button("SentenceRepeat", tr("↺"), 24, tr("Repeat the sentence from its start (R)"));
+    SentenceNext = button("SentenceNext", tr("▶|"), 24, tr("Next sentence (Ctrl+Right)"));
+    SentenceLoop = button("SentenceLoop", tr("Loop"), 38, tr("Loop the sentence (L)"));
+    SentenceLoop->setCheckable(true);
+    LoopFollows = Named(new QCheckBox(tr("Follow")), "LoopFollows");
+    LoopFollows->setFixedSize(58, 17);
+    LoopFollows->setToolTip(tr("The sentence loop moves to the sentence you step to"));
+    LoopFollows->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(LoopFollows);
+    row->addSpacing(8);
+
+    ShadowBox = Named(new QCheckBox(tr("Shadow")), "ShadowBox");
+    ShadowBox->setFixedSize(60, 17);
+    ShadowBox->setToolTip(tr("Shadowing: each sentence, then a pause to say it after (S)"));
+    row->addWidget(ShadowBox);
+    const auto combo = [row](const char* name, const QStringList& items, int width,
+                             const QString& hint) {
+        auto* c = Named(new QComboBox, name);
+        c->addItems(items);
+        c->setFixedSize(width, 17);
+        c->setToolTip(hint);
+        row->addWidget(c);
+        return c;
+    };
+    QStringList passes;
+    for (int n = 1; n <= DrillOptions::MaxPasses; ++n) {
+        passes.append(QString::number(n));
+    }
+    passes.append(tr("∞"));
+    ShadowPasses = combo("ShadowPasses", passes, 38,
+                         tr("How many times each sentence is heard (∞: until you go on)"));
+    ShadowPause =
+        combo("ShadowPause",
+              {tr("no pause"), tr("pause ½"), tr("pause 1"), tr("pause 1½"), tr("pause 2")}, 76,
+              tr("The pause after each pass, in lengths of the sentence"));
+    ShadowLadder = combo("ShadowLadder", {tr("one speed"), tr("0.75→1"), tr("0.5→0.75→1")}, 86,
+                         tr("The speeds of the first passes"));
+    PassLabel = Named(new QLabel, "PassLabel");
+    PassLabel->setFixedSize(30, 17);
+    PassLabel->setAlignment(Qt::AlignCenter);
+    PassLabel->setToolTip(tr("The pass being heard"));
+    row->addWidget(PassLabel);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ShadowBox, ShadowPasses, ShadowPause, ShadowLadder}) {
+        w->setFocusPolicy(Qt::TabFocus);
+    }
+    row->addStretch(1);
+
+    KeyMapButton = Named(new QPushButton(tr("?")), "KeyMapButton");
+    KeyMapButton->setFixedSize(17, 17);
+    KeyMapButton->setToolTip(tr("Keys (F1)"));
+    KeyMapButton->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(KeyMapButton);
+
+    // A note over the foot of the text area: the strip has no room for a sentence.
+    PracticeStatus = Named(new QLabel(parentWidget()), "PracticeStatus");
+    PracticeStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    PracticeStatus->setAutoFillBackground(true);
+    PracticeStatus->setBackgroundRole(QPalette::ToolTipBase);
+    PracticeStatus->setForegroundRole(QPalette::ToolTipText);
+    PracticeStatus->setMargin(2);
+    PracticeStatus->hide();
+}
+
+void PracticeStrip::PlaceSpeedBox(QWidget* bottomStrip) {
+    // In the strip's free space after "AMT": every other control keeps its place.
+    SpeedBox = Named(new QDoubleSpinBox(bottomStrip), "SpeedBox");
+    SpeedBox->setGeometry(624, 6, 62, 19);
+    SpeedBox->setRange(MediaPlayer::MinSpeed, MediaPlayer::MaxSpeed);
+    SpeedBox->setSingleStep(0.05);
+    SpeedBox->setDecimals(2);
+    SpeedBox->setSuffix(tr("×"));
+    SpeedBox->setToolTip(tr("Listening speed"));
+    SpeedBox->setAccelerated(false);
+    // Keys belong to the study window ([ and ], Space); the arrows and the wheel set it.
+    SpeedBox->setFocusPolicy(Qt::NoFocus);
+    SpeedBox->setValue(Controller().ShownSpeed());
+    connect(SpeedBox, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { Guarded([this, value] { Controller().SetSpeed(value); }); });
+}
+
+void PracticeStrip::Connect() {
+    PracticeController& c = Controller();
+    const auto handler = [](auto action) {
+        return [action] { Guarded([action] { action(); }); };
+    };
+    connect(KeyMapButton, &QPushButton::clicked, this, handler([this] {
+                if (OnKeyMap) {
+                    OnKeyMap();
+                }
+            }));
+    connect(SentenceBack, &QPushButton::clicked, this,
+            handler([&c] { c.StepSentence(SentenceStep::Previous); }));
+    connect(SentenceRepeat, &QPushButton::clicked, this,
+            handler([&c] { c.StepSentence(SentenceStep::Repeat); }));
+    connect(SentenceNext, &QPushButton::clicked, this,
+            handler([&c] { c.StepSentence(SentenceStep::Next); }));
+    connect(SentenceLoop, &QPushButton::clicked, this, handler([&c] { c.ToggleSentenceLoop(); }));
+    connect(LoopFollows, &QCheckBox::toggled, this,
+            handler([this, &c] { c.SetLoopFollows(LoopFollows->isChecked()); }));
+    connect(ShadowBox, &QCheckBox::clicked, this, handler([this, &c] {
+                // The box shows the drill's state; the action decides it.
+                const bool wanted = ShadowBox->isChecked();
+                ShadowBox->setChecked(c.Shadowing());
+                if (wanted != c.Shadowing()) {
+                    c.ToggleShadowing();
+                }
+            }));
+    for (QComboBox* box : {ShadowPasses, ShadowPause, ShadowLadder}) {
+        connect(box, &QComboBox::activated, this,
+                handler([this, &c] { c.SetOptions(ShownOptions()); }));
+    }
+}
+
+DrillOptions PracticeStrip::ShownOptions() const {
+    DrillOptions options;
+    // The last entry is "until told".
+    options.Passes = ShadowPasses->currentIndex() == DrillOptions::MaxPasses
+                         ? 0
+                         : ShadowPasses->currentIndex() + 1;
+    options.PauseHalves = ShadowPause->currentIndex();
+    options.Ladder = ShadowLadder->currentIndex();
+    return options;
+}
+
+void PracticeStrip::Refresh() {
+    const PracticeController& c = Controller();
+    const DrillOptions& options = c.Options();
+    ShadowPasses->setCurrentIndex(options.Passes == 0 ? DrillOptions::MaxPasses
+                                                      : options.Passes - 1);
+    ShadowPause->setCurrentIndex(options.PauseHalves);
+    ShadowLadder->setCurrentIndex(options.Ladder);
+    {
+        const QSignalBlocker quiet(LoopFollows);
+        LoopFollows->setChecked(c.LoopFollows());
+    }
+    ShadowBox->setChecked(c.Shadowing());
+    if (!c.Shadowing()) {
+        PassLabel->clear();
+    }
+    SentenceLoop->setChecked(c.SentenceLoopOn());
+    if (SpeedBox != nullptr && SpeedBox->value() != c.ShownSpeed()) {
+        const QSignalBlocker quiet(SpeedBox);
+        SpeedBox->setValue(c.ShownSpeed());
+    }
+}
+
+QString PracticeStrip::PassText() const {
+    const int pass = Controller().Pass();
+    if (pass <= 0) {
+        return {};
+    }
+    const int passes = Controller().Options().Passes;
+    return passes == 0 ? tr("%1/∞").arg(pass) : tr("%1/%2").arg(pass).arg(passes);
+}
+
+void PracticeStrip::Tick(int32_t ms) {
+    PracticeController& c = Controller();
+    c.Tick(ms);
+    if (c.Shadowing()) {
+        // A pause keeps the pass it interrupted on show.
+        const QString pass = PassText();
+        if (host_.Playing() && PassLabel->text() != pass) {
+            PassLabel->setText(pass);
+        }
+    }
+    // "Start", "End", "Select" and a new lesson change the loop behind the button's back.
+    const bool looping = c.SentenceLoopOn();
+    if (SentenceLoop->isChecked() != looping) {
+        SentenceLoop->setChecked(looping);
+    }
+}
+
+void PracticeStrip::ShowNote(PracticeNote note) {
+    switch (note) {
+    case PracticeNote::NoVoiceFile:
+        ShowStatus(tr("No voice file is open."));
+        return;
+    case PracticeNote::StillAnalysing:
+        ShowStatus(tr("The sentences are not known yet: the voice file is still being analysed."));
+        return;
+    case PracticeNote::NoSentences:
+        ShowStatus(tr("No sentences were found in this lesson."));
+        return;
+    case PracticeNote::FirstSentence:
+        ShowStatus(tr("This is the lesson's first sentence."));
+        return;
+    case PracticeNote::LastSentence:
+        ShowStatus(tr("This is the lesson's last sentence."));
+        return;
+    }
+}
+
+void PracticeStrip::PlaceNote() {
+    const QRect strip = geometry();
+    const int width = std::min(PracticeStatus->sizeHint().width(), strip.width());
+    const int height = PracticeStatus->sizeHint().height();
+    PracticeStatus->setGeometry(strip.left(), strip.top() - height - 2, width, height);
+}
+
+void PracticeStrip::ShowStatus(const QString& text) {
+    PracticeStatus->setText(text);
+    if (text.isEmpty()) {
+        PracticeStatus->hide();
+        return;
+    }
+    PlaceNote();
+    PracticeStatus->show();
+    PracticeStatus->raise();
+    noteTimer_->start();
+}
+
+} // namespace qvl
