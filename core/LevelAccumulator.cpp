@@ -81,4 +81,13 @@ void LevelAccumulator::Add(const float* interleaved, std::size_t frames, int cha
     }
 }
 
+VoiceLevels LevelsOf(const float* mono, std::size_t frames, int32_t sampleRate) {
+    VoiceLevels levels = SizedLevels(static_cast<int64_t>(frames), sampleRate);
+    if (frames > 0) {
+        LevelAccumulator(levels, 0, levels.Frames).Add(mono, frames, 1);
+    }
+    FillCoarse(levels);
+    return levels;
+}
+
 } // namespace qvl

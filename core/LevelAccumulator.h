@@ -42,4 +42,7 @@ class LevelAccumulator {
     double sumSquares_ = 0.0;
 };
 
+// The whole levels of mono sound held in memory (a take), in one pass.
+VoiceLevels LevelsOf(const float* mono, std::size_t frames, int32_t sampleRate);
+
 } // namespace qvl

@@ -163,4 +163,13 @@ std::vector<MsSpan> FindSentences(const std::vector<float>& rms10ms, int32_t spa
     return sentences;
 }
 
+MsSpan SpeechExtent(const std::vector<float>& rms10ms, int32_t lengthMs,
+                    const SpeechParams& params) {
+    const std::vector<MsSpan> sentences = FindSentences(rms10ms, 0, lengthMs, params);
+    if (sentences.empty()) {
+        return {};
+    }
+    return {sentences.front().StartMs, sentences.back().EndMs};
+}
+
 } // namespace qvl

@@ -84,4 +84,10 @@ std::vector<MsSpan> FindSpeechRuns(const std::vector<float>& rms10ms, int32_t fr
 std::vector<MsSpan> FindSentences(const std::vector<float>& rms10ms, int32_t spanStartMs,
                                   int32_t spanEndMs, const SpeechParams& params = {});
 
+// Where the speech of a recording of that length lies: from its first sentence's start
+// to its last one's end, as FindSentences places them, so a take trimmed to it keeps
+// its onset and its fading end. Empty (0, 0) when it holds no speech.
+MsSpan SpeechExtent(const std::vector<float>& rms10ms, int32_t lengthMs,
+                    const SpeechParams& params = {});
+
 } // namespace qvl

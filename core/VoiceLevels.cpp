@@ -28,6 +28,16 @@ int64_t RmsCount(int64_t frames, int32_t sampleRate) {
     return count;
 }
 
+VoiceLevels SizedLevels(int64_t frames, int32_t sampleRate) {
+    VoiceLevels levels;
+    levels.SampleRate = sampleRate;
+    levels.Frames = frames;
+    levels.PeakMin.assign(static_cast<std::size_t>(PeakCount(frames)), 0.0F);
+    levels.PeakMax.assign(levels.PeakMin.size(), 0.0F);
+    levels.Rms10ms.assign(static_cast<std::size_t>(RmsCount(frames, sampleRate)), 0.0F);
+    return levels;
+}
+
 void FillCoarse(VoiceLevels& levels) {
     constexpr std::size_t per = VoiceLevels::CoarseFrames / VoiceLevels::PeakFrames;
     const std::size_t count = (levels.PeakMin.size() + per - 1) / per;

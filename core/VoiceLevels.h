@@ -33,6 +33,9 @@ int64_t RmsCount(int64_t frames, int32_t sampleRate);
 // The first frame of 10 ms entry i.
 int64_t RmsFirstFrame(int64_t index, int32_t sampleRate);
 
+// Levels of a file of that many frames, every entry but the coarse ones there and zero.
+VoiceLevels SizedLevels(int64_t frames, int32_t sampleRate);
+
 // Coarse levels from the peaks: each coarse entry spans 256 peak entries.
 void FillCoarse(VoiceLevels& levels);
 

@@ -113,12 +113,8 @@ void VoiceAnalysis::Analyse() {
     }
     // The first decoder walks the frame index if no one has; the others find it.
     auto first = std::make_unique<Mp3Decoder>(filePath_);
-    auto levels = std::make_shared<VoiceLevels>();
-    levels->SampleRate = first->Format().Rate;
-    levels->Frames = first->LengthFrames();
-    levels->PeakMin.assign(static_cast<std::size_t>(PeakCount(levels->Frames)), 0.0F);
-    levels->PeakMax.assign(levels->PeakMin.size(), 0.0F);
-    levels->Rms10ms.assign(static_cast<std::size_t>(RmsCount(levels->Frames, levels->SampleRate)), 0.0F);
+    auto levels =
+        std::make_shared<VoiceLevels>(SizedLevels(first->LengthFrames(), first->Format().Rate));
     framesTotal_.store(levels->Frames, std::memory_order_relaxed);
 
     const int64_t partFrames =

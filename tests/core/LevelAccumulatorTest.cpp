@@ -120,5 +120,28 @@ TEST(LevelAccumulatorTest, EntryCounts) {
     EXPECT_EQ(RmsCount(1000, 0), 0);
 }
 
+TEST(LevelAccumulatorTest, LevelsOfSoundInMemoryReachItsLastFrame) {
+    // Half a second of silence, then a square wave of amplitude 0.5 up to a frame that
+    // ends inside a peak entry and inside a 10 ms entry.
+    const int32_t rate = 44100;
+    const std::size_t frames = 22050 + 22050 + 1234;
+    std::vector<float> samples(frames, 0.0F);
+    for (std::size_t f = 22050; f < frames; ++f) {
+        samples[f] = f % 2 == 0 ? 0.5F : -0.5F;
+    }
+    const VoiceLevels levels = LevelsOf(samples.data(), frames, rate);
+    ASSERT_EQ(levels.Frames, static_cast<int64_t>(frames));
+    ASSERT_EQ(levels.Rms10ms.size(), 103U);
+    ASSERT_EQ(levels.PeakMax.size(), 178U);
+    EXPECT_EQ(levels.CoarseMax.size(), 1U);
+    EXPECT_FLOAT_EQ(levels.Rms10ms[49], 0.0F);
+    EXPECT_FLOAT_EQ(levels.Rms10ms[50], 0.5F);
+    EXPECT_FLOAT_EQ(levels.Rms10ms.back(), 0.5F) << "the short last entry is summed";
+    EXPECT_FLOAT_EQ(levels.PeakMax.back(), 0.5F);
+    EXPECT_FLOAT_EQ(levels.PeakMin.back(), -0.5F);
+    EXPECT_FLOAT_EQ(levels.CoarseMin[0], -0.5F);
+    EXPECT_TRUE(LevelsOf(samples.data(), 0, rate).Rms10ms.empty());
+}
+
 } // namespace
 } // namespace qvl

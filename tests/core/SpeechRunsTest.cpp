@@ -224,5 +224,31 @@ TEST(SpeechRunsTest, SpansOutsideTheLevelsHoldNothing) {
     EXPECT_EQ(FindSentences(levels, 4500, 20000), tail);
 }
 
+TEST(SpeechRunsTest, ATakeIsTrimmedToItsSpeechWithTheSentencesMargins) {
+    struct Case {
+        const char* Name;
+        std::vector<Piece> Pieces;
+        MsSpan Extent;
+    };
+    const Case cases[] = {
+        {"speech between silences",
+         {Quiet(800), Talk(1500), Quiet(300), Talk(700), Quiet(1200)}, {650, 3450}},
+        {"two sentences: both kept",
+         {Quiet(500), Talk(1000), Quiet(900), Talk(800), Quiet(600)}, {350, 3350}},
+        {"speech from the first sample to the last", {Talk(2000)}, {0, 2000}},
+        {"a margin shorter than the lead", {Quiet(100), Talk(1500), Quiet(60)}, {0, 1660}},
+        {"silence only", {Quiet(3000)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const Recording& recording : Recordings) {
+            SCOPED_TRACE(recording.Name);
+            const std::vector<float> levels =
+                Levels(c.Pieces, recording.GainDb, recording.NoiseDb);
+            EXPECT_EQ(SpeechExtent(levels, LengthOf(c.Pieces)), c.Extent);
+        }
+    }
+}
+
 } // namespace
 } // namespace qvl
