@@ -101,7 +101,7 @@ double BoundaryReward(const Recording& rec, std::size_t k, double capGap,
 }
 
 struct Step {
-    enum Kind : uint8_t { None, Missing, SkipFrom, SkipOn, Place, EndSkip, Lead } How = None;
+    enum Kind : uint8_t { None, Missing, SkipFrom, SkipOn, Place, EndSkip, Lead, Unread } How = None;
     std::size_t From = 0; // candidate index it came from
 };
 
@@ -110,9 +110,12 @@ struct Solution {
     std::vector<AlignedLesson> Lessons;
 };
 
+// unread[j]: lesson j has no text but lessons with texts follow it; its speech, of a
+// length nobody knows, may lie between theirs and is passed at no cost, so the lessons
+// after it are not pulled onto it.
 Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
-               const std::vector<int64_t>& letters, double msPerLetter, double capGap,
-               const AlignParams& params) {
+               const std::vector<int64_t>& letters, const std::vector<bool>& unread,
+               double msPerLetter, double capGap, const AlignParams& params) {
     const std::size_t np = cuts.size();
     const std::size_t m = letters.size();
     const std::size_t width = m + 1;
@@ -178,6 +181,9 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
             relax(skipping, skipHow, at + width, cost[at] + params.SkipCost + skipStep,
                   {Step::SkipFrom, p});
             relax(skipping, skipHow, at + width, skipping[at] + skipStep, {Step::SkipOn, p});
+            if (j < m && unread[j] && cost[at] <= best + Beam) {
+                relax(cost, how, at + width, cost[at], {Step::Unread, p});
+            }
             if (j == m || letters[j] <= 0 || !(cost[at] <= best + Beam)) {
                 continue;
             }
@@ -250,6 +256,9 @@ Solution Solve(const Recording& rec, const std::vector<std::size_t>& cuts,
         case Step::Missing:
             --j;
             break;
+        case Step::Unread:
+            p = step.From;
+            break;
         case Step::Place: {
             AlignedLesson lesson;
             lesson.Lesson = j - 1;
@@ -299,6 +308,12 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
     }
     const Recording rec = Measure(runs, fileMs, claimed);
     const std::vector<std::size_t> cuts = Candidates(rec, letters.size(), params);
+    std::vector<bool> unread(letters.size(), false);
+    bool textFollows = false;
+    for (std::size_t j = letters.size(); j-- > 0;) {
+        unread[j] = textFollows && letters[j] <= 0;
+        textFollows = textFollows || letters[j] > 0;
+    }
 
     // One speaking rate for the whole recording, searched: coarsely over the whole
     // range, then finely around the best. A recording holding every lesson of the list
@@ -311,7 +326,7 @@ std::vector<AlignedLesson> AlignLessons(const std::vector<MsSpan>& runs, int32_t
     const auto search = [&](double capGap, bool coarsely) {
         best = Solution{};
         const auto tryRate = [&](double rate) {
-            Solution s = Solve(rec, cuts, letters, rate, capGap, params);
+            Solution s = Solve(rec, cuts, letters, unread, rate, capGap, params);
             if (s.Cost < best.Cost) {
                 best = std::move(s);
                 bestRate = rate;

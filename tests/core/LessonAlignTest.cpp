@@ -213,6 +213,21 @@ TEST(AlignLessons, LessonWithoutTextIsNeverPlaced) {
     ExpectPlaced(AlignLessons(rec.Runs, rec.FileMs, letters), AllOf(rec));
 }
 
+TEST(AlignLessons, SpeechOfALessonWithoutTextStaysItsOwn) {
+    // The lesson is recorded but its text cannot be read: the lessons after it keep
+    // their own speech, none is pulled onto its place.
+    const std::vector<SpokenLesson> spoken = PlainLessons(500);
+    const Recording rec = Speak(spoken, 1500);
+    for (const std::size_t unread : {std::size_t{0}, std::size_t{2}, std::size_t{4}}) {
+        SCOPED_TRACE("no text for lesson " + std::to_string(unread));
+        std::vector<int64_t> letters = LettersOf(spoken);
+        letters[unread] = 0;
+        std::vector<std::pair<std::size_t, MsSpan>> expected = AllOf(rec);
+        expected.erase(expected.begin() + std::ptrdiff_t(unread));
+        ExpectPlaced(AlignLessons(rec.Runs, rec.FileMs, letters), expected);
+    }
+}
+
 TEST(AlignLessons, NothingToAlign) {
     EXPECT_TRUE(AlignLessons({}, 10000, {100, 200}).empty());
     EXPECT_TRUE(AlignLessons({{1000, 3000}}, 10000, {}).empty());
