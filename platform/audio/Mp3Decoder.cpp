@@ -64,6 +64,27 @@ std::shared_ptr<const FrameIndex> WalkFile(int fd, off_t size)
     return index;
 }
 
+// A RIFF WAVE file whose format is not MPEG holds its samples as they are: headers the
+// walk finds in them are chance bit patterns, and decoding them gives noise.
+bool IsPlainWave(int fd)
+{
+    unsigned char head[512];
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    if (got < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    for (ssize_t at = 12; at + 10 <= got;) {
+        const uint32_t size = uint32_t(head[at + 4]) | uint32_t(head[at + 5]) << 8 | uint32_t(head[at + 6]) << 16
+                              | uint32_t(head[at + 7]) << 24;
+        if (std::memcmp(head + at, "fmt ", 4) == 0) {
+            const int tag = head[at + 8] | head[at + 9] << 8;
+            constexpr int MpegTag = 0x50, MpegLayer3Tag = 0x55;
+            return tag != MpegTag && tag != MpegLayer3Tag;
+        }
+        at += 8 + ssize_t(size) + ssize_t(size & 1);
+    }
+    return true; // no format where every writer puts it: not a voice file either
+}
+
 // A layer III frame may take its data from up to 511 bytes (255 in MPEG 2) before its
 // header, and its output overlaps that of the frame before, whose data may again come
 // from earlier frames: a seek must decode that many frames ahead of the target, or its
@@ -142,7 +163,7 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
                 Fail(fileName, ReasonOf(errno));
             cache.Store(key, index_);
         }
-        if (!index_->IsMpegAudio())
+        if (!index_->IsMpegAudio() || IsPlainWave(fd_))
             Fail(fileName, "not an MP3 file");
 
         InitLibrary();

@@ -257,6 +257,7 @@ TEST(Mp3Decoder, BadFilesFailWithTheReasonInPlainWords)
         {Fixture("empty.mp3"), "the file is empty"},
         {Fixture("text.mp3"), "not an MP3 file"},
         {Fixture("wave.mp3"), "not an MP3 file"},
+        {Fixture("wave-frames.mp3"), "not an MP3 file"},
         {dir, "it is a folder"},
     };
     for (const auto& c : cases) {
