@@ -292,7 +292,7 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
     SyncFolder(dir);
 }
 
-std::string KeptCopyFolder()
+std::string ProgramCacheFolder()
 {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     std::string base;
@@ -302,7 +302,13 @@ std::string KeptCopyFolder()
         base = std::string(home) + "/.cache";
     else
         return {};
-    return base + "/PrjQVL/kept";
+    return base + "/PrjQVL";
+}
+
+std::string KeptCopyFolder()
+{
+    const std::string folder = ProgramCacheFolder();
+    return folder.empty() ? folder : folder + "/kept";
 }
 
 std::string AbsolutePath(const std::string& path)

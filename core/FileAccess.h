@@ -27,8 +27,13 @@ std::vector<std::string> ListVoiceFiles(const std::string& dir);
 // KeptCopyFolder(): removed again when the write succeeds, named in the error when not.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
-// Where a file written in place is kept meanwhile: the "kept" folder in the desktop's
-// cache folder for the program ("" when there is none).
+// The program's folder in the desktop's cache folder ($XDG_CACHE_HOME/PrjQVL, else
+// ~/.cache/PrjQVL; "" when there is neither): the levels and frame indexes of voice
+// files, for the program and the tool alike.
+std::string ProgramCacheFolder();
+
+// Where a file written in place is kept meanwhile: the "kept" folder in the program's
+// cache folder ("" when there is none).
 std::string KeptCopyFolder();
 
 // The absolute form of path (not resolving links).

@@ -39,9 +39,11 @@ std::vector<BookLesson> ReadBookLessons(const std::string& courseDir, const Less
             text = ReadFileBytes(path, TextFileCap);
         }
         lesson.Letters = SpokenLetters(text);
+        // A stored title holding a byte that breaks a line of the options file is
+        // written as the program would store it.
         const std::string& own = table.At(book, slot).Title.Str();
         lesson.Title =
-            own.empty() ? TitleFromLine(text.substr(0, text.find_first_of("\r\n"))) : own;
+            TitleFromLine(own.empty() ? text.substr(0, text.find_first_of("\r\n")) : own);
         lessons.push_back(std::move(lesson));
     }
     return lessons;

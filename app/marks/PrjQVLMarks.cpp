@@ -1,6 +1,7 @@
 // prjqvl-marks: the marks "Datum Setting" proposes for a recording, for scripts that
 // prepare a course.
 #include "FileAccess.h"
+#include "FrameIndexCache.h"
 #include "LessonProposal.h"
 #include "LessonTable.h"
 #include "OptionsFile.h"
@@ -14,9 +15,17 @@
 #include <QFile>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -26,24 +35,103 @@
 namespace {
 
 constexpr int UsageExitCode = 2;
+constexpr int OutputExitCode = 1;
 
-[[noreturn]] void Fail(const std::string& message) {
+void Note(const std::string& message) {
     std::fprintf(stderr, "prjqvl-marks: %s\n", message.c_str());
-    std::exit(UsageExitCode);
+}
+
+[[noreturn]] void Fail(const std::string& message, int exitCode = UsageExitCode) {
+    Note(message);
+    std::exit(exitCode);
+}
+
+// Everything the run prints, at once: lines a script appends to prjqvl.ini must not end
+// up half written, and a lost write must not pass for a run that proposed nothing.
+void Emit(const std::string& bytes) {
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+                         std::fflush(stdout) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (!written || !closed) {
+        Fail(std::string("cannot write the output: ") +
+                 std::strerror(!written && error != 0 ? error : errno),
+             OutputExitCode);
+    }
 }
 
 std::string Local(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
 
-int Number(const QCommandLineParser& parser, const QCommandLineOption& option, const char* what) {
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok) {
-        Fail(std::string(what) + " must be a whole number, not \"" + Local(parser.value(option)) +
-             "\"");
+// A whole number written in digits (a minus in front for a negative one), within
+// [low, high].
+int32_t Number(const QString& given, const char* what, int32_t low, int32_t high = INT32_MAX) {
+    const std::string text = Local(given);
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || stop != end || error == std::errc::invalid_argument) {
+        Fail(std::string(what) + " must be a whole number, not \"" + text + "\"");
     }
-    return value;
+    if (error == std::errc::result_out_of_range || value < low || value > high) {
+        Fail(std::string(what) + " " + text + " is out of range (" + std::to_string(low) + " to " +
+             std::to_string(high) + ")");
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t Number(const QCommandLineParser& parser, const QCommandLineOption& option,
+               const char* what, int32_t low) {
+    return Number(parser.value(option), what, low);
+}
+
+// What keeps path from being a file that can be read, in words; empty when nothing does.
+std::string WhatIsWrong(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+        return "a link to nowhere";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "it is a named pipe (FIFO), not a file";
+    }
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        return "it is a device, not a file";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "it is not a file";
+    }
+    return {};
+}
+
+// "-5" is a number, not the options 5: such an argument where no option wants a value
+// and all after it are taken as they stand, so that a range check can name it.
+QStringList NumbersAsArguments(QStringList arguments, const QList<QCommandLineOption>& options) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == QStringLiteral("--")) {
+            break;
+        }
+        const bool wantsValue =
+            arg.startsWith(QStringLiteral("--")) && !arg.contains(QLatin1Char('=')) &&
+            std::any_of(options.begin(), options.end(), [&](const QCommandLineOption& o) {
+                return !o.valueName().isEmpty() && o.names().contains(arg.mid(2));
+            });
+        if (wantsValue) {
+            ++i;
+        } else if (arg.size() > 1 && arg[0] == QLatin1Char('-') && arg[1].isDigit()) {
+            arguments.insert(i, QStringLiteral("--"));
+            break;
+        }
+    }
+    return arguments;
 }
 
 // The slot of a lesson number in a book, or -1 when the book does not list it.
@@ -58,43 +146,89 @@ int SlotOfLesson(int book, int lesson) {
 
 // As the shell names it, else as the course names its voice files.
 std::string VoicePath(const std::string& courseDir, const std::string& given) {
-    if (std::filesystem::exists(given)) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(given))) {
         return qvl::AbsolutePath(given);
     }
     return qvl::ResolvePath(courseDir, given);
 }
 
+// The levels from the program's cache when it holds them for the file as it is now;
+// else analysed, and kept there with the frame index for the program and the next run.
 std::shared_ptr<const qvl::VoiceLevels> Analyse(const std::string& path) {
-    if (!qvl::IsPlainFile(path)) {
-        Fail("cannot read the voice file \"" + path + "\": no such file");
+    if (const std::string wrong = WhatIsWrong(path); !wrong.empty()) {
+        Fail("Cannot open voice file \"" + path + "\": " + wrong);
     }
+    const std::string cacheFolder = qvl::ProgramCacheFolder();
+    qvl::FrameIndexCache::Instance().SetFolder(cacheFolder);
     qvl::VoiceAnalysis::Options options;
+    options.CacheFolder = cacheFolder;
     options.LowPriority = false;
     qvl::VoiceAnalysis analysis(path, options);
     analysis.Wait();
     std::shared_ptr<const qvl::VoiceLevels> levels = analysis.Levels();
     if (!levels) {
-        Fail("cannot read the voice file \"" + path + "\": " + analysis.Failure());
+        Fail(analysis.Failure()); // names the file and what is wrong with it
     }
     return levels;
 }
 
 void PrintSentences(const qvl::VoiceLevels& levels, int32_t fromMs, int32_t toMs) {
-    const std::vector<qvl::MsSpan> sentences = qvl::FindSentences(levels.Rms10ms, fromMs, toMs);
-    for (const qvl::MsSpan& s : sentences) {
-        std::printf("%d,%d\n", s.StartMs, s.EndMs);
+    const int32_t lengthMs = levels.LengthMs();
+    if (fromMs >= lengthMs) {
+        Fail("START_MS " + std::to_string(fromMs) + " lies past the end of the recording (" +
+             qvl::FormatTime(lengthMs) + " long)");
     }
+    if (toMs > lengthMs) {
+        Note("END_MS " + std::to_string(toMs) + " lies past the end of the recording: up to its end, " +
+             qvl::FormatTime(lengthMs));
+        toMs = lengthMs;
+    }
+    const std::vector<qvl::MsSpan> sentences = qvl::FindSentences(levels.Rms10ms, fromMs, toMs);
+    std::string lines;
+    for (const qvl::MsSpan& s : sentences) {
+        lines += std::to_string(s.StartMs) + "," + std::to_string(s.EndMs) + "\n";
+    }
+    Emit(lines);
     std::fprintf(stderr, "prjqvl-marks: %zu sentences from %s to %s\n", sentences.size(),
                  qvl::FormatTime(fromMs).c_str(), qvl::FormatTime(toMs).c_str());
 }
 
-void PrintProposals(const std::string& courseDir, int book, int firstSlot, int count,
-                    const std::string& voiceName, const qvl::VoiceLevels& levels) {
-    qvl::LessonTable table;
-    qvl::OptionsFile options(courseDir);
-    options.Load(table); // titles the course already has; bad lines only lose theirs
-    const std::vector<qvl::BookLesson> lessons =
+// The lessons of the run, each with what its English text gives; says which lessons are
+// left out for want of a readable text, and fails when none has one.
+std::vector<qvl::BookLesson> ReadLessons(const std::string& courseDir, const qvl::LessonTable& table,
+                                         int book, int firstSlot, int count) {
+    std::vector<qvl::BookLesson> lessons =
         qvl::ReadBookLessons(courseDir, table, book, firstSlot, count);
+    const auto lastWithText = std::find_if(lessons.rbegin(), lessons.rend(),
+                                           [](const qvl::BookLesson& l) { return l.Letters > 0; });
+    const std::string firstText =
+        qvl::ResolvePath(courseDir, qvl::EnglishPathOf(book, lessons.front().Slot));
+    if (lastWithText == lessons.rend()) {
+        Fail("no English text to align: none of the lessons from book " + std::to_string(book + 1) +
+             " lesson " + std::to_string(qvl::LessonNumber(book, lessons.front().Slot)) +
+             " on has one in \"" + courseDir + "\" (the first would be \"" + firstText + "\")");
+    }
+    // Lessons without a text after the last with one are those the recording need not
+    // hold; one before it leaves its speech to nobody.
+    for (auto it = lessons.begin(); it != lastWithText.base(); ++it) {
+        if (it->Letters > 0) {
+            continue;
+        }
+        const std::string text = qvl::ResolvePath(courseDir, qvl::EnglishPathOf(book, it->Slot));
+        std::string wrong = WhatIsWrong(text);
+        if (wrong.empty()) {
+            wrong = "it holds no words";
+        }
+        Note("book " + std::to_string(book + 1) + " lesson " +
+             std::to_string(qvl::LessonNumber(book, it->Slot)) +
+             " left out, its speech left to no lesson: its English text \"" + text + "\": " + wrong);
+    }
+    return lessons;
+}
+
+void PrintProposals(int book, const qvl::LessonTable& table,
+                    const std::vector<qvl::BookLesson>& lessons, const std::string& voiceName,
+                    const qvl::VoiceLevels& levels) {
     // Speech the course already gives to lessons outside the list is theirs.
     const std::vector<qvl::LessonProposal> proposals =
         qvl::ProposeLessonMarks(levels.Rms10ms, levels.LengthMs(), lessons,
@@ -111,8 +245,7 @@ void PrintProposals(const std::string& courseDir, int book, int firstSlot, int c
         rec.Title = p.Title;
         unsure += p.Sure < 0.5 ? 1 : 0;
     }
-    const std::string lines = qvl::OptionsFile::Serialize(proposed);
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    Emit(qvl::OptionsFile::Serialize(proposed));
     const std::size_t withText = std::count_if(
         lessons.begin(), lessons.end(), [](const qvl::BookLesson& l) { return l.Letters > 0; });
     std::fprintf(stderr,
@@ -125,6 +258,10 @@ void PrintProposals(const std::string& courseDir, int book, int firstSlot, int c
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file that would take its place.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        Fail("standard output is closed", OutputExitCode);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("prjqvl-marks"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QVL_VERSION));
     QCoreApplication app(argc, argv);
@@ -155,10 +292,12 @@ int main(int argc, char** argv) {
         QStringLiteral("sentences"),
         QStringLiteral("Print the sentences from START_MS to END_MS (the next argument) instead."),
         QStringLiteral("START_MS"));
-    parser.addOptions({courseOption, bookOption, firstOption, countOption, sentencesOption});
+    const QList<QCommandLineOption> options{courseOption, bookOption, firstOption, countOption,
+                                            sentencesOption};
+    parser.addOptions(options);
     parser.addPositionalArgument(QStringLiteral("VOICE.mp3"), QStringLiteral("The recording."));
 
-    if (!parser.parse(QCoreApplication::arguments())) {
+    if (!parser.parse(NumbersAsArguments(QCoreApplication::arguments(), options))) {
         Fail(Local(parser.errorText()) + " (see --help)");
     }
     if (parser.isSet(helpOption)) {
@@ -183,10 +322,9 @@ int main(int argc, char** argv) {
             if (args.size() != 2) {
                 Fail("--sentences wants START_MS END_MS and then the voice file");
             }
-            const int32_t fromMs = Number(parser, sentencesOption, "START_MS");
-            bool ok = false;
-            const int32_t toMs = args.takeFirst().toInt(&ok);
-            if (!ok || fromMs < 0 || toMs <= fromMs) {
+            const int32_t fromMs = Number(parser, sentencesOption, "START_MS", 0);
+            const int32_t toMs = Number(args.takeFirst(), "END_MS", 0);
+            if (toMs <= fromMs) {
                 Fail("--sentences wants 0 <= START_MS < END_MS");
             }
             const std::string voice = VoicePath(courseDir, Local(args.front()));
@@ -200,14 +338,11 @@ int main(int argc, char** argv) {
         if (args.size() != 1) {
             Fail("one voice file is needed, after the options");
         }
-        const int bookNumber = Number(parser, bookOption, "--book");
-        if (bookNumber < 1 || bookNumber > qvl::BookCount) {
-            Fail("--book is 1 to 4");
-        }
+        const int bookNumber = Number(parser.value(bookOption), "--book", 1, qvl::BookCount);
         const int book = bookNumber - 1;
         int firstSlot = 0;
         if (parser.isSet(firstOption)) {
-            firstSlot = SlotOfLesson(book, Number(parser, firstOption, "--first"));
+            firstSlot = SlotOfLesson(book, Number(parser, firstOption, "--first", 1));
             if (firstSlot < 0) {
                 Fail("book " + std::to_string(bookNumber) + " has no lesson " +
                      Local(parser.value(firstOption)));
@@ -215,14 +350,16 @@ int main(int argc, char** argv) {
         }
         int count = -1;
         if (parser.isSet(countOption)) {
-            count = Number(parser, countOption, "--count");
-            if (count < 1) {
-                Fail("--count is at least 1");
-            }
+            count = Number(parser, countOption, "--count", 1);
         }
+        qvl::LessonTable table;
+        qvl::OptionsFile optionsFile(courseDir);
+        optionsFile.Load(table); // titles the course already has; bad lines only lose theirs
+        const std::vector<qvl::BookLesson> lessons =
+            ReadLessons(courseDir, table, book, firstSlot, count);
         const std::string voice = VoicePath(courseDir, Local(args.front()));
         const std::string voiceName = std::filesystem::path(voice).filename().string();
-        PrintProposals(courseDir, book, firstSlot, count, voiceName, *Analyse(voice));
+        PrintProposals(book, table, lessons, voiceName, *Analyse(voice));
     } catch (const std::exception& e) {
         Fail(e.what());
     }

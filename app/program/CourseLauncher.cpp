@@ -82,7 +82,7 @@ bool CourseLauncher::Open(const std::string& folder) {
     if (openSettings_) {
         openSettings_(next->State->Settings);
     }
-    next->Analysis = std::make_unique<VoiceAnalysisHost>(VoiceAnalysisHost::DefaultCacheFolder());
+    next->Analysis = std::make_unique<VoiceAnalysisHost>(ProgramCacheFolder());
     next->State->Analysis = next->Analysis.get();
     next->Player = makePlayer_();
     next->FormMain = std::make_unique<TFormMain>(*next->State, *next->Player);

@@ -1,5 +1,6 @@
 #include "CourseFolder.h"
 #include "CourseLauncher.h"
+#include "FileAccess.h"
 #include "FrameIndexCache.h"
 #include "MediaPlayer.h"
 #include "MprisService.h"
@@ -7,7 +8,6 @@
 #include "UqvlMain.h"
 #include "Translations.h"
 #include "UserSettings.h"
-#include "VoiceAnalysisHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     qvl::Translations::Install(QLocale::system());
     // A voice file opened in an earlier run opens without a walk over its frames.
-    qvl::FrameIndexCache::Instance().SetFolder(qvl::VoiceAnalysisHost::DefaultCacheFolder());
+    qvl::FrameIndexCache::Instance().SetFolder(qvl::ProgramCacheFolder());
     const std::optional<QString> dir = CourseDirArgument(app);
     if (dir) {
         const QByteArray path = QFile::encodeName(*dir);

@@ -2,7 +2,6 @@
 
 #include "VoiceAnalysis.h"
 
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -15,14 +14,6 @@ VoiceAnalysisHost::VoiceAnalysisHost(std::string cacheFolder, QObject* parent)
 }
 
 VoiceAnalysisHost::~VoiceAnalysisHost() = default; // each analysis cancels and joins
-
-std::string VoiceAnalysisHost::DefaultCacheFolder() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (base.isEmpty()) {
-        return {};
-    }
-    return (base + QStringLiteral("/PrjQVL")).toStdString();
-}
 
 void VoiceAnalysisHost::FileOpened(const std::string& path) {
     const std::optional<VoiceFileKey> key = KeyOfFile(path);

@@ -27,9 +27,6 @@ class VoiceAnalysisHost : public QObject {
     explicit VoiceAnalysisHost(std::string cacheFolder, QObject* parent = nullptr);
     ~VoiceAnalysisHost() override;
 
-    // $XDG_CACHE_HOME/PrjQVL, as the desktop has it.
-    static std::string DefaultCacheFolder();
-
     // Whether the decoding yields to everything else (the program's way; on by default).
     // Tests that wait for the levels turn it off: a busy test machine would stall them.
     void SetLowPriority(bool low) { lowPriority_ = low; }
