@@ -293,6 +293,41 @@
     </message>
 </context>
 <context>
+    <name>StoreProblemText</name>
+    <message>
+        <source>The progress store cannot be opened.</source>
+        <translation>无法打开学习记录库。</translation>
+    </message>
+    <message>
+        <source>The progress store is damaged; it is left as it is.</source>
+        <translation>学习记录库已损坏，保持原样未动。</translation>
+    </message>
+    <message>
+        <source>The progress store was written by a newer PrjQVL; it is left as it is.</source>
+        <translation>学习记录库由更新版本的 PrjQVL 写入，保持原样未动。</translation>
+    </message>
+    <message>
+        <source>The progress store is read-only.</source>
+        <translation>学习记录库是只读的。</translation>
+    </message>
+    <message>
+        <source>The progress store is busy in another program.</source>
+        <translation>学习记录库正被另一个程序占用。</translation>
+    </message>
+    <message>
+        <source>The disk of the progress store is full.</source>
+        <translation>学习记录库所在的磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The progress store failed: %1</source>
+        <translation>学习记录库出错：%1</translation>
+    </message>
+    <message>
+        <source>What you do now is not kept.</source>
+        <translation>现在的学习不会被记录。</translation>
+    </message>
+</context>
+<context>
     <name>StudyKeyMap</name>
     <message>
         <source>Play or pause</source>
@@ -689,6 +724,31 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
     <message>
         <source>%1 s</source>
         <translation>%1 秒</translation>
+    </message>
+</context>
+<context>
+    <name>qvl::ProgressWindow</name>
+    <message>
+        <source>Progress</source>
+        <translation>学习进度</translation>
+    </message>
+    <message>
+        <source>Minutes listened, last 30 days</source>
+        <translation>近 30 天每天听的分钟数</translation>
+    </message>
+    <message>
+        <source>Dictation scores per lesson (%)</source>
+        <translation>各课听写得分（%）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sentence(s) due for review today</source>
+        <translation>
+            <numerusform>今天有 %n 个句子待复习</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Days studied in the last 30 days: %1</source>
+        <translation>近 30 天学习天数：%1</translation>
     </message>
 </context>
 </TS>
