@@ -179,23 +179,8 @@
     </message>
     <message>
         <source>no pause</source>
+        <extracomment>Shadowing: no pause after each hearing of a sentence.</extracomment>
         <translation>不停顿</translation>
-    </message>
-    <message>
-        <source>pause ½</source>
-        <translation>停顿 ½</translation>
-    </message>
-    <message>
-        <source>pause 1</source>
-        <translation>停顿 1</translation>
-    </message>
-    <message>
-        <source>pause 1½</source>
-        <translation>停顿 1½</translation>
-    </message>
-    <message>
-        <source>pause 2</source>
-        <translation>停顿 2</translation>
     </message>
     <message>
         <source>The pause after each pass, in lengths of the sentence</source>
@@ -264,6 +249,26 @@
     <message>
         <source>This is the lesson&apos;s last sentence.</source>
         <translation>这是本课的最后一句。</translation>
+    </message>
+    <message>
+        <source>pause ×½</source>
+        <extracomment>Shadowing: a pause half as long as the sentence.</extracomment>
+        <translation>停顿 ×½</translation>
+    </message>
+    <message>
+        <source>pause ×1</source>
+        <extracomment>Shadowing: a pause as long as the sentence.</extracomment>
+        <translation>停顿 ×1</translation>
+    </message>
+    <message>
+        <source>pause ×1½</source>
+        <extracomment>Shadowing: a pause one and a half times the sentence.</extracomment>
+        <translation>停顿 ×1½</translation>
+    </message>
+    <message>
+        <source>pause ×2</source>
+        <extracomment>Shadowing: a pause twice as long as the sentence.</extracomment>
+        <translation>停顿 ×2</translation>
     </message>
 </context>
 <context>
@@ -587,13 +592,19 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <source>The voice file is not analysed yet: propose again once it is.</source>
         <translation>录音文件尚未分析完：分析完后请再建议一次。</translation>
     </message>
-    <message>
-        <source>%1 lessons proposed in %2.</source>
-        <translation>已在 %2 中建议了 %1 课。</translation>
+    <message numerus="yes">
+        <source>%n lesson(s) proposed in %1.</source>
+        <extracomment>After &quot;Propose&quot;: how many lessons got proposed marks, and from which voice file.</extracomment>
+        <translation>
+            <numerusform>已从 %1 建议了 %n 课的标记。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Marks of %1 lessons stored; &quot;PrjQVL.ini&quot; writes them.</source>
-        <translation>已存入 %1 课的标记；按“PrjQVL.ini”写入文件。</translation>
+    <message numerus="yes">
+        <source>Marks of %n lesson(s) stored; &quot;PrjQVL.ini&quot; writes them.</source>
+        <extracomment>After &quot;Apply&quot;: the lessons whose marks went into the lesson table, which the button &quot;PrjQVL.ini&quot; (a file name, kept as it is) writes to disk.</extracomment>
+        <translation>
+            <numerusform>已存入 %n 课的标记；按“PrjQVL.ini”写入文件。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

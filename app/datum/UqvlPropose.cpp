@@ -133,8 +133,10 @@ void TFormPropose::ButtonRunClick() {
     proposals_ = ProposeLessonMarks(levels->Rms10ms, levels->LengthMs(), lessons,
                                     ClaimedSpans(state.Table, voiceFile_, state.CurBook, lessons));
     ShowProposals();
-    LabelSummary->setText(QCoreApplication::translate("TFormPropose", "%1 lessons proposed in %2.")
-                              .arg(proposals_.size())
+    const int proposed = static_cast<int>(proposals_.size());
+    //: After "Propose": how many lessons got proposed marks, and from which voice file.
+    LabelSummary->setText(QCoreApplication::translate("TFormPropose", "%n lesson(s) proposed in %1.",
+                                                      nullptr, proposed)
                               .arg(DecodeAuto(voiceFile_)));
 }
 
@@ -175,10 +177,11 @@ void TFormPropose::ButtonApplyClick() {
         formSet_.ApplyProposal(p.Slot, voiceFile_, p.StartMs, p.EndMs);
         ++applied;
     }
-    LabelSummary->setText(
-        QCoreApplication::translate("TFormPropose",
-                                    "Marks of %1 lessons stored; \"PrjQVL.ini\" writes them.")
-            .arg(applied));
+    //: After "Apply": the lessons whose marks went into the lesson table, which the button
+    //: "PrjQVL.ini" (a file name, kept as it is) writes to disk.
+    LabelSummary->setText(QCoreApplication::translate(
+        "TFormPropose", "Marks of %n lesson(s) stored; \"PrjQVL.ini\" writes them.", nullptr,
+        applied));
 }
 
 } // namespace qvl

@@ -93,10 +93,21 @@ void PracticeStrip::Build() {
     passes.append(tr("∞"));
     ShadowPasses = combo("ShadowPasses", passes, 38,
                          tr("How many times each sentence is heard (∞: until you go on)"));
-    ShadowPause =
-        combo("ShadowPause",
-              {tr("no pause"), tr("pause ½"), tr("pause 1"), tr("pause 1½"), tr("pause 2")}, 76,
-              tr("The pause after each pass, in lengths of the sentence"));
+    // The pause after a pass is the sentence's own length times the factor.
+    ShadowPause = combo("ShadowPause",
+                        {
+                            //: Shadowing: no pause after each hearing of a sentence.
+                            tr("no pause"),
+                            //: Shadowing: a pause half as long as the sentence.
+                            tr("pause ×½"),
+                            //: Shadowing: a pause as long as the sentence.
+                            tr("pause ×1"),
+                            //: Shadowing: a pause one and a half times the sentence.
+                            tr("pause ×1½"),
+                            //: Shadowing: a pause twice as long as the sentence.
+                            tr("pause ×2"),
+                        },
+                        76, tr("The pause after each pass, in lengths of the sentence"));
     ShadowLadder = combo("ShadowLadder", {tr("one speed"), tr("0.75→1"), tr("0.5→0.75→1")}, 86,
                          tr("The speeds of the first passes"));
     PassLabel = Named(new QLabel, "PassLabel");

@@ -11,6 +11,7 @@ namespace qvl {
 namespace {
 
 struct Installed {
+    std::unique_ptr<QTranslator> Plurals;
     std::unique_ptr<QTranslator> Program;
     std::unique_ptr<QTranslator> Qt;
 };
@@ -24,6 +25,13 @@ Installed& Current() {
 
 bool Translations::Install(const QLocale& locale) {
     Remove();
+    // The English plural forms ("1 lesson", "2 lessons") under every language; a
+    // translation installed after it answers first.
+    auto plurals = std::make_unique<QTranslator>();
+    if (plurals->load(QStringLiteral(":/i18n/plurals_en.qm"))) {
+        QCoreApplication::installTranslator(plurals.get());
+        Current().Plurals = std::move(plurals);
+    }
     auto program = std::make_unique<QTranslator>();
     // Built from translations/*.ts into the program's resources.
     if (!program->load(locale, QStringLiteral("prjqvl"), QStringLiteral("_"),
@@ -42,7 +50,7 @@ bool Translations::Install(const QLocale& locale) {
 }
 
 void Translations::Remove() {
-    for (std::unique_ptr<QTranslator>* t : {&Current().Program, &Current().Qt}) {
+    for (std::unique_ptr<QTranslator>* t : {&Current().Qt, &Current().Program, &Current().Plurals}) {
         if (*t) {
             QCoreApplication::removeTranslator(t->get());
             t->reset();

@@ -3,10 +3,15 @@
 #include "ErrorGuard.h"
 #include "Translations.h"
 
+#include "UqvlPropose.h"
+#include "UqvlSet.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace qvl {
 namespace {
@@ -67,6 +72,65 @@ TEST_F(TranslationsTest, EveryOtherLanguageReadsAsWritten) {
     EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Quorvel English Learning"));
     EXPECT_EQ(FormMain->Button2->text(), QStringLiteral("Exit"));
     EXPECT_EQ(FormSet->windowTitle(), QStringLiteral("Datum Setting"));
+}
+
+// What the review of proposed marks says of one lesson and of three: book 2's lessons in
+// lessons.mp3, proposed from the third and from the first, stored one and then all three.
+class CountedTextsTest : public TranslationsTest {
+  protected:
+    std::string Summaries(const char* locale) {
+        Translations::Install(QLocale(QString::fromLatin1(locale)));
+        [this] {
+            ASSERT_NO_FATAL_FAILURE(CopyVoice("lessons.mp3"));
+            MakeBookFolders();
+            // About as many letters as 70 ms each of the lessons' sounds take.
+            for (const auto& [name, words] : {std::pair{"01", 16}, {"02", 14}, {"03", 19}}) {
+                WriteFile(std::string("qvl2/english/") + name + ".txt",
+                          QStringLiteral("words ").repeated(words).toStdString() + "\r\n");
+            }
+            WriteOptions({"1,0,lessons.mp3,0,0,"});
+            ASSERT_NO_FATAL_FAILURE(Start());
+            FormMain->Button1Click();
+            ASSERT_TRUE(WaitForLevels());
+            FormSet->ButtonPropose->click();
+        }();
+        TFormPropose* review = FormSet->FormPropose;
+        if (review == nullptr) {
+            return "no review";
+        }
+        QStringList said;
+        for (const int row : {2, 0}) {
+            review->ComboFirst->setCurrentIndex(row);
+            review->ButtonRun->click();
+            said.append(review->LabelSummary->text());
+        }
+        for (const int ticked : {1, 3}) {
+            for (int row = 0; row < review->TableProposals->rowCount(); ++row) {
+                review->TableProposals->item(row, TFormPropose::ColumnLesson)
+                    ->setCheckState(row < ticked ? Qt::Checked : Qt::Unchecked);
+            }
+            review->ButtonApply->click();
+            said.append(review->LabelSummary->text());
+        }
+        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+        return said.join(u'\n').toStdString();
+    }
+};
+
+TEST_F(CountedTextsTest, OneLessonAndSeveralReadRightInEnglish) {
+    EXPECT_EQ(Summaries("en_US"),
+              "1 lesson proposed in lessons.mp3.\n"
+              "3 lessons proposed in lessons.mp3.\n"
+              "Marks of 1 lesson stored; \"PrjQVL.ini\" writes them.\n"
+              "Marks of 3 lessons stored; \"PrjQVL.ini\" writes them.");
+}
+
+TEST_F(CountedTextsTest, OneLessonAndSeveralReadRightInChinese) {
+    EXPECT_EQ(Summaries("zh_CN"),
+              "已从 lessons.mp3 建议了 1 课的标记。\n"
+              "已从 lessons.mp3 建议了 3 课的标记。\n"
+              "已存入 1 课的标记；按“PrjQVL.ini”写入文件。\n"
+              "已存入 3 课的标记；按“PrjQVL.ini”写入文件。");
 }
 
 } // namespace
