@@ -36,9 +36,8 @@ std::string LessonCaptionOf(int book, int slot)
     return "Quorvel English Book " + std::to_string(book + 1) + " Lesson " + FileNumber(book, slot);
 }
 
-std::string ListLabel(const TLessonRec& rec, int lessonNumber, bool titles)
+std::string ListLabel(const TLessonRec& rec, int lessonNumber, bool titles, const std::string& plain)
 {
-    const std::string plain = "Lesson " + std::to_string(lessonNumber);
     if (titles)
         return rec.Title.Empty() ? plain : std::to_string(lessonNumber) + ". " + rec.Title.Str();
     return std::string(rec.EndMs > 0 ? "+" : " ") + " " + plain;

@@ -44,6 +44,7 @@ std::string BookFolder(int book);           // "qvl1".."qvl4"
 std::string EnglishPathOf(int book, int slot); // qvl2\english\07.txt
 std::string ChinesePathOf(int book, int slot); // qvl2\chinese\07.txt
 std::string LessonCaptionOf(int book, int slot); // Quorvel English Book 2 Lesson 07
-std::string ListLabel(const TLessonRec& rec, int lessonNumber, bool titles);
+// plain: the entry without a title ("Lesson 7"), as the program words it.
+std::string ListLabel(const TLessonRec& rec, int lessonNumber, bool titles, const std::string& plain);
 
 } // namespace qvl

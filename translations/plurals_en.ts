@@ -5,6 +5,7 @@
     <name>OptionsReport</name>
     <message numerus="yes">
         <source>and %n more</source>
+        <extracomment>After the listed bad lines: how many more were not listed.</extracomment>
         <translation>
             <numerusform>and %n more</numerusform>
             <numerusform>and %n more</numerusform>

@@ -32,15 +32,18 @@ QString TimeText(int32_t ms) {
 TFormPropose::TFormPropose(TFormSet& formSet, QWidget* parent)
     : QDialog(parent), formSet_(formSet) {
     setObjectName(QStringLiteral("FormPropose"));
+    //: The caption of the window that lists the proposed marks for review.
     setWindowTitle(QCoreApplication::translate("TFormPropose", "Proposed Marks"));
     setModal(false);
     resize(560, 420);
 
     auto* top = new QHBoxLayout;
+    //: The label before the chooser of the first lesson to propose marks for.
     top->addWidget(new QLabel(QCoreApplication::translate("TFormPropose", "From lesson"), this));
     ComboFirst = new QComboBox(this);
     ComboFirst->setObjectName(QStringLiteral("ComboFirst"));
     top->addWidget(ComboFirst, 1);
+    //: A button: proposes the marks again, from the chosen lesson on.
     ButtonRun = new QPushButton(QCoreApplication::translate("TFormPropose", "Propose"), this);
     ButtonRun->setObjectName(QStringLiteral("ButtonRun"));
     top->addWidget(ButtonRun);
@@ -48,10 +51,15 @@ TFormPropose::TFormPropose(TFormSet& formSet, QWidget* parent)
     TableProposals = new QTableWidget(0, ColumnCount, this);
     TableProposals->setObjectName(QStringLiteral("TableProposals"));
     TableProposals->setHorizontalHeaderLabels(
+        //: A column heading of the proposals: the lesson's number, with a tick to keep it.
         {QCoreApplication::translate("TFormPropose", "Lesson"),
+         //: A column heading: the proposed start mark.
          QCoreApplication::translate("TFormPropose", "Start"),
+         //: A column heading: the proposed end mark.
          QCoreApplication::translate("TFormPropose", "End"),
+         //: A column heading: the lesson's title.
          QCoreApplication::translate("TFormPropose", "Title"),
+         //: A column heading: how sure the proposal is (a figure).
          QCoreApplication::translate("TFormPropose", "Sure")});
     TableProposals->setSelectionBehavior(QAbstractItemView::SelectRows);
     TableProposals->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,10 +73,13 @@ TFormPropose::TFormPropose(TFormSet& formSet, QWidget* parent)
     LabelSummary->setWordWrap(true);
 
     auto* bottom = new QHBoxLayout;
+    //: A button: plays the chosen proposal from its start to its end.
     ButtonPlay = new QPushButton(QCoreApplication::translate("TFormPropose", "Play"), this);
     ButtonPlay->setObjectName(QStringLiteral("ButtonPlay"));
+    //: A button: stores the ticked proposals into the lesson table.
     ButtonApply = new QPushButton(QCoreApplication::translate("TFormPropose", "Apply"), this);
     ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
+    //: A button: closes the review.
     ButtonClose = new QPushButton(QCoreApplication::translate("TFormPropose", "Close"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     bottom->addWidget(ButtonPlay);
@@ -102,6 +113,7 @@ void TFormPropose::FillLessons() {
     ComboFirst->clear();
     for (int slot = 0; slot < UsedSlotCount(book); ++slot) {
         ComboFirst->addItem(
+            //: An entry of the chooser "From lesson": the lesson's number.
             QCoreApplication::translate("TFormPropose", "Lesson %1").arg(LessonNumber(book, slot)),
             slot);
     }
@@ -119,12 +131,14 @@ void TFormPropose::ButtonRunClick() {
     const std::shared_ptr<const VoiceLevels> levels = formSet_.VoiceFileLevels();
     if (!levels) {
         ShowProposals();
-        LabelSummary->setText(
-            formSet_.VoiceFileOpen()
-                ? QCoreApplication::translate(
-                      "TFormPropose",
-                      "The voice file is not analysed yet: propose again once it is.")
-                : QCoreApplication::translate("TFormMain", "No voice file is open."));
+        //: "Propose" before the voice file's pauses are known: it is still being analysed.
+        QString why = QCoreApplication::translate(
+            "TFormPropose", "The voice file is not analysed yet: propose again once it is.");
+        if (!formSet_.VoiceFileOpen()) {
+            //: Why "Propose" or "Snap" did nothing: no voice file is open.
+            why = QCoreApplication::translate("TFormMain", "No voice file is open.");
+        }
+        LabelSummary->setText(why);
         return;
     }
     const ProgramState& state = formSet_.State;

@@ -79,6 +79,7 @@ TFormSet::TFormSet(ProgramState& state, MediaPlayer& player, TFormMain& formMain
                           Qt::WindowCloseButtonHint),
       State(state), MediaPlayer1(player), FormMain(formMain) {
     setObjectName(QStringLiteral("FormSet"));
+    //: The caption of the window where lesson data is prepared (voice file, marks, texts).
     setWindowTitle(tr("Datum Setting"));
     setFont(UiFont(11));
     // Only the study window's closing ends the program, also while the editor is open.
@@ -110,7 +111,10 @@ void TFormSet::BuildLayout() {
     Label2->setFont(UiFont(19));
     Label2->setGeometry(8, 8, 476, 24);
 
+    //: A 75 px button that goes to the PREVIOUS lesson (its English name is odd, keep the
+    //: meaning "previous lesson").
     Button6 = PlacedButton(this, "Button6", tr("Forward"), 488, 4, 75, 17);
+    //: A 73 px button: to the next lesson.
     Button7 = PlacedButton(this, "Button7", tr("Next Lesson"), 568, 4, 73, 17);
     Label8 = Named(new QLabel(this), "Label8");
     Label8->setGeometry(488, 24, 72, 14);
@@ -122,44 +126,69 @@ void TFormSet::BuildLayout() {
     TrackBar1->setGeometry(2, 40, 647, 33);
     TrackBar1->setPageStep(500);
 
+    //: The frame holding the lesson's start mark: its nudges and its time fields.
     GroupBox2 = PlacedGroup(this, "GroupBox2", tr("Start"), 8, 80, 193, 105);
+    //: An 89 px button: moves the mark 1 second earlier. The blanks spread the text over the
+    //: button.
     BitBtn1 = PlacedButton(GroupBox2, "BitBtn1", tr("<<       1 second"), 8, 24, 89, 17,
                            -1000);
+    //: An 89 px button: moves the mark 1 second later. The blanks spread the text over the
+    //: button.
     BitBtn2 = PlacedButton(GroupBox2, "BitBtn2", tr("1 second       >>"), 96, 24, 89,
                            17, 1000);
+    //: A 25 px button: plays from the mark ("Start" frame) or takes the typed end mark ("End"
+    //: frame).
     BitBtn3 = PlacedButton(GroupBox2, "BitBtn3", tr("At"), 8, 48, 25, 17);
+    //: A 57 px button: moves the mark 50 milliseconds earlier.
     BitBtn5 = PlacedButton(GroupBox2, "BitBtn5", tr("<<  50 ms"), 40, 48, 57, 17, -50);
+    //: A 57 px button: moves the mark 50 milliseconds later.
     BitBtn6 = PlacedButton(GroupBox2, "BitBtn6", tr("50 ms  >>"), 96, 48, 57, 17, 50);
+    //: A 25 px button: rounds the typed mark down to whole 50 ms steps.
     BitBtn10 = PlacedButton(GroupBox2, "BitBtn10", tr("Int"), 160, 74, 25, 17);
     SpinEdit1 = PlacedField(GroupBox2, "SpinEdit1", 8, 72, 41, 22);
     SpinEdit2 = PlacedField(GroupBox2, "SpinEdit2", 56, 72, 41, 22);
     SpinEdit3 = PlacedField(GroupBox2, "SpinEdit3", 104, 72, 49, 22);
+    //: The unit after the minutes field of a mark (minutes), one letter.
     Label3 = PlacedLabel(GroupBox2, "Label3", tr("m"), 48, 80);
+    //: The unit after the seconds field of a mark (seconds), one letter.
     Label4 = PlacedLabel(GroupBox2, "Label4", tr("s"), 96, 80);
 
+    //: The label before the chooser of the lesson's voice file (the recording).
     Label1 = PlacedLabel(this, "Label1", tr("Voice File Select"), 208, 92, 86);
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(296, 88, 145, 21);
+    //: A 65 px button: the start mark is taken from the playing position.
     Button3 = PlacedButton(this, "Button3", tr("Mark Start"), 208, 120, 65, 17);
+    //: A 25 px button: stores the voice file and both marks into the current lesson.
     BitBtn4 = PlacedButton(this, "BitBtn4", tr("Ok"), 276, 120, 25, 17);
+    //: A 59 px button: the end mark is taken from the playing position.
     Button4 = PlacedButton(this, "Button4", tr("Mark End"), 304, 120, 59, 17);
+    //: A 73 px button: pauses or resumes playback.
     Button5 = PlacedButton(this, "Button5", tr("Play / Pause"), 368, 120, 73, 17);
 
+    //: The frame of the buttons that save the lesson's texts.
     GroupBox1 = PlacedGroup(this, "GroupBox1", tr("Save Text"), 208, 144, 145, 41);
+    //: A 41 px button: saves the English text as edited.
     Button1 = PlacedButton(GroupBox1, "Button1", tr("English"), 4, 16, 41, 17);
+    //: A 41 px button: saves the Chinese text as edited.
     Button2 = PlacedButton(GroupBox1, "Button2", tr("Chinese"), 44, 16, 41, 17);
+    //: A check box: edited texts are saved by themselves on a lesson change or on closing.
     CheckBox1 = PlacedCheckBox(GroupBox1, "CheckBox1", tr("Auto"), 92, 16, 48, 17);
 
+    //: The frame of the button "PrjQVL.ini", which writes the lesson table to its file now.
     GroupBox4 = PlacedGroup(this, "GroupBox4", tr("Save Options"), 360, 144, 81, 41);
     Button8 = PlacedButton(GroupBox4, "Button8", QStringLiteral("PrjQVL.ini"), 8, 16, 65, 17);
 
+    //: The frame holding the lesson's end mark: its nudges and its time fields.
     GroupBox3 = PlacedGroup(this, "GroupBox3", tr("End"), 448, 80, 193, 105);
     BitBtn7 = PlacedButton(GroupBox3, "BitBtn7", tr("<<       1 second"), 8, 24, 89, 17,
                            -1000);
     BitBtn8 = PlacedButton(GroupBox3, "BitBtn8", tr("1 second       >>"), 96, 24, 89,
                            17, 1000);
+    //: A 25 px button: copies the end mark's fields into the start mark, so the next lesson
+    //: starts where the last one ended. Not "listen".
     BitBtn9 = PlacedButton(GroupBox3, "BitBtn9", tr("Thr"), 8, 48, 25, 17);
     BitBtn11 =
         PlacedButton(GroupBox3, "BitBtn11", tr("<<  50 ms"), 40, 48, 57, 17, -50);
@@ -190,8 +219,12 @@ void TFormSet::BuildWaveArea() {
     Waveform1->setGeometry(2, MarksHeight + 2, 645, 100);
     const int row = MarksHeight + 106;
     ButtonSnap = PlacedButton(this, "ButtonSnap",
+                              //: A 49 px button: moves both marks into the pauses just beside
+                              //: the lesson's speech.
                               QCoreApplication::translate("TFormSet", "Snap"), 8, row, 49, 17);
     ButtonPropose = PlacedButton(this, "ButtonPropose",
+                                 //: A 65 px button: proposes marks for the lessons of the voice
+                                 //: file, for review.
                                  QCoreApplication::translate("TFormSet", "Propose"), 60, row, 65,
                                  17);
     LabelStatus = Named(new QLabel(this), "LabelStatus");

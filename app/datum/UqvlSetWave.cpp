@@ -138,11 +138,14 @@ void TFormSet::Waveform1MarkDragged(Waveform::Mark mark, int32_t ms, bool finish
 
 void TFormSet::ButtonSnapClick() {
     if (!VoiceFileLevels()) {
-        LabelStatus->setText(
-            VoiceFileOpen()
-                ? QCoreApplication::translate(
-                      "TFormSet", "The voice file is not analysed yet: nothing to snap to.")
-                : QCoreApplication::translate("TFormMain", "No voice file is open."));
+        //: "Snap" before the voice file's pauses are known: it is still being analysed.
+        QString why = QCoreApplication::translate(
+            "TFormSet", "The voice file is not analysed yet: nothing to snap to.");
+        if (!VoiceFileOpen()) {
+            //: Why "Propose" or "Snap" did nothing: no voice file is open.
+            why = QCoreApplication::translate("TFormMain", "No voice file is open.");
+        }
+        LabelStatus->setText(why);
         return;
     }
     const std::vector<MsSpan>& runs = VoiceFileRuns();
@@ -153,16 +156,19 @@ void TFormSet::ButtonSnapClick() {
     if (start) {
         ShowStartMark(ClampToVoice(*start));
     } else {
+        //: Beside "Snap": no pause was found near the start mark, so it was not moved.
         said << QCoreApplication::translate("TFormSet",
                                             "No pause within 1.5 s of the start mark: it stays.");
     }
     if (end) {
         ShowEndMark(ClampToVoice(*end));
     } else if (State.MarkEnd > 0) {
+        //: Beside "Snap": no pause was found near the end mark, so it was not moved.
         said << QCoreApplication::translate("TFormSet",
                                             "No pause within 1.5 s of the end mark: it stays.");
     }
     if (said.isEmpty()) {
+        //: Beside "Snap": both marks already lie in the pauses before and after the speech.
         said << QCoreApplication::translate(
             "TFormSet", "Both marks sit in the pauses beside the lesson's speech.");
     }

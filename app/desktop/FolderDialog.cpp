@@ -21,6 +21,7 @@ QString FolderDialog::Choose(QWidget* parent, const QString& startIn) {
         return Presenter()(startIn);
     }
     return QFileDialog::getExistingDirectory(
+        //: The caption of the folder chooser for a course folder.
         parent, QCoreApplication::translate("FolderDialog", "Open course folder"), startIn);
 }
 

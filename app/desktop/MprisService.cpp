@@ -1,6 +1,7 @@
 #include "MprisService.h"
 
 #include "ErrorGuard.h"
+#include "LessonLabels.h"
 #include "MediaPlayer.h"
 #include "MprisPlayerAdaptor.h"
 #include "MprisRootAdaptor.h"
@@ -242,7 +243,8 @@ QVariantMap MprisService::Metadata() const {
     if (w == nullptr || track == NoTrack) {
         return metadata;
     }
-    metadata.insert(QStringLiteral("xesam:title"), DecodeAuto(w->State.LessonCaption.Str()));
+    metadata.insert(QStringLiteral("xesam:title"),
+                    LessonHeading(w->State.CurBook, w->ListBox1->currentRow()));
     metadata.insert(QStringLiteral("xesam:album"), w->ComboBox1->itemText(w->State.CurBook));
     if (const qlonglong length = LengthUs(); length > 0) {
         metadata.insert(QStringLiteral("mpris:length"), length);

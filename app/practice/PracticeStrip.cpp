@@ -60,21 +60,40 @@ void PracticeStrip::Build() {
         row->addWidget(b);
         return b;
     };
-    SentenceBack = button("SentenceBack", tr("|◀"), 24, tr("Previous sentence (Ctrl+Left)"));
-    SentenceRepeat =
-        button("SentenceRepeat", tr("↺"), 24, tr("Repeat the sentence from its start (R)"));
-    SentenceNext = button("SentenceNext", tr("▶|"), 24, tr("Next sentence (Ctrl+Right)"));
-    SentenceLoop = button("SentenceLoop", tr("Loop"), 38, tr("Loop the sentence (L)"));
+    SentenceBack = button("SentenceBack",
+                          //: A 24 px button of the practice strip: to the previous sentence.
+                          tr("|◀"), 24,
+                          //: The tooltip of "|◀"; the key in brackets stays as it is.
+                          tr("Previous sentence (Ctrl+Left)"));
+    SentenceRepeat = button("SentenceRepeat",
+                            //: A 24 px button: the current sentence again from its start.
+                            tr("↺"), 24,
+                            //: The tooltip of "↺"; the key in brackets stays as it is.
+                            tr("Repeat the sentence from its start (R)"));
+    SentenceNext = button("SentenceNext",
+                          //: A 24 px button of the practice strip: to the next sentence.
+                          tr("▶|"), 24,
+                          //: The tooltip of "▶|"; the key in brackets stays as it is.
+                          tr("Next sentence (Ctrl+Right)"));
+    SentenceLoop = button("SentenceLoop",
+                          //: A 38 px toggle button: loops the current sentence while down.
+                          tr("Loop"), 38,
+                          //: The tooltip of "Loop"; the key in brackets stays as it is.
+                          tr("Loop the sentence (L)"));
     SentenceLoop->setCheckable(true);
+    //: A check box beside "Loop": the sentence loop moves along with the learner's steps.
     LoopFollows = Named(new QCheckBox(tr("Follow")), "LoopFollows");
     LoopFollows->setFixedSize(58, 17);
+    //: The tooltip of "Follow".
     LoopFollows->setToolTip(tr("The sentence loop moves to the sentence you step to"));
     LoopFollows->setFocusPolicy(Qt::TabFocus);
     row->addWidget(LoopFollows);
     row->addSpacing(8);
 
+    //: A check box: shadowing on (hear a sentence, then repeat it aloud in a pause).
     ShadowBox = Named(new QCheckBox(tr("Shadow")), "ShadowBox");
     ShadowBox->setFixedSize(60, 17);
+    //: The tooltip of "Shadow"; the key in brackets stays as it is.
     ShadowBox->setToolTip(tr("Shadowing: each sentence, then a pause to say it after (S)"));
     row->addWidget(ShadowBox);
     const auto combo = [row](const char* name, const QStringList& items, int width,
@@ -90,8 +109,10 @@ void PracticeStrip::Build() {
     for (int n = 1; n <= DrillOptions::MaxPasses; ++n) {
         passes.append(QString::number(n));
     }
+    //: The last choice of how often each sentence is heard: until the learner steps on.
     passes.append(tr("∞"));
     ShadowPasses = combo("ShadowPasses", passes, 38,
+                         //: The tooltip of the box with the number of hearings.
                          tr("How many times each sentence is heard (∞: until you go on)"));
     // The pause after a pass is the sentence's own length times the factor.
     ShadowPause = combo("ShadowPause",
@@ -107,12 +128,25 @@ void PracticeStrip::Build() {
                             //: Shadowing: a pause twice as long as the sentence.
                             tr("pause ×2"),
                         },
-                        76, tr("The pause after each pass, in lengths of the sentence"));
-    ShadowLadder = combo("ShadowLadder", {tr("one speed"), tr("0.75→1"), tr("0.5→0.75→1")}, 86,
+                        76,
+                        //: The tooltip of the box of pause lengths.
+                        tr("The pause after each pass, in lengths of the sentence"));
+    ShadowLadder = combo("ShadowLadder",
+                         {
+                             //: Shadowing: every hearing at the chosen speed.
+                             tr("one speed"),
+                             //: Shadowing: the first hearing at 0.75×, then full speed.
+                             tr("0.75→1"),
+                             //: Shadowing: hearings at 0.5×, 0.75×, then full speed.
+                             tr("0.5→0.75→1"),
+                         },
+                         86,
+                         //: The tooltip of the box of speed ladders.
                          tr("The speeds of the first passes"));
     PassLabel = Named(new QLabel, "PassLabel");
     PassLabel->setFixedSize(30, 17);
     PassLabel->setAlignment(Qt::AlignCenter);
+    //: The tooltip of the count "2/3": which hearing of the sentence is playing.
     PassLabel->setToolTip(tr("The pass being heard"));
     row->addWidget(PassLabel);
     for (QWidget* w :
@@ -121,8 +155,10 @@ void PracticeStrip::Build() {
     }
     row->addStretch(1);
 
+    //: A 17 px button of the practice strip: shows the key map. One character.
     KeyMapButton = Named(new QPushButton(tr("?")), "KeyMapButton");
     KeyMapButton->setFixedSize(17, 17);
+    //: The tooltip of "?"; the key in brackets stays as it is.
     KeyMapButton->setToolTip(tr("Keys (F1)"));
     KeyMapButton->setFocusPolicy(Qt::TabFocus);
     row->addWidget(KeyMapButton);
@@ -144,7 +180,9 @@ void PracticeStrip::PlaceSpeedBox(QWidget* bottomStrip) {
     SpeedBox->setRange(MediaPlayer::MinSpeed, MediaPlayer::MaxSpeed);
     SpeedBox->setSingleStep(0.05);
     SpeedBox->setDecimals(2);
+    //: The suffix of the speed box, as "1.00×" (times the normal speed).
     SpeedBox->setSuffix(tr("×"));
+    //: The tooltip of the speed box beside "AMT".
     SpeedBox->setToolTip(tr("Listening speed"));
     SpeedBox->setAccelerated(false);
     // Keys belong to the study window ([ and ], Space); the arrows and the wheel set it.
@@ -226,7 +264,12 @@ QString PracticeStrip::PassText() const {
         return {};
     }
     const int passes = Controller().Options().Passes;
-    return passes == 0 ? tr("%1/∞").arg(pass) : tr("%1/%2").arg(pass).arg(passes);
+    if (passes == 0) {
+        //: Shadowing: the hearing now playing (%1), of as many as the learner wants.
+        return tr("%1/∞").arg(pass);
+    }
+    //: Shadowing: the hearing now playing (%1) of how many (%2), as "2/3".
+    return tr("%1/%2").arg(pass).arg(passes);
 }
 
 void PracticeStrip::Tick(int32_t ms) {
@@ -249,18 +292,23 @@ void PracticeStrip::Tick(int32_t ms) {
 void PracticeStrip::ShowNote(PracticeNote note) {
     switch (note) {
     case PracticeNote::NoVoiceFile:
+        //: The practice note when an action needs sound and no voice file is open.
         ShowStatus(tr("No voice file is open."));
         return;
     case PracticeNote::StillAnalysing:
+        //: The practice note after a sentence step while the voice file's pauses are still being found.
         ShowStatus(tr("The sentences are not known yet: the voice file is still being analysed."));
         return;
     case PracticeNote::NoSentences:
+        //: The practice note after a sentence step in a lesson where no speech was found.
         ShowStatus(tr("No sentences were found in this lesson."));
         return;
     case PracticeNote::FirstSentence:
+        //: The practice note after "|◀" on the lesson's first sentence: none before it.
         ShowStatus(tr("This is the lesson's first sentence."));
         return;
     case PracticeNote::LastSentence:
+        //: The practice note after "▶|" on the lesson's last sentence: none after it.
         ShowStatus(tr("This is the lesson's last sentence."));
         return;
     }

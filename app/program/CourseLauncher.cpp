@@ -56,6 +56,7 @@ bool CourseLauncher::Open(const std::string& folder) {
     std::error_code ec;
     if (::access(path.c_str(), X_OK) != 0 || !std::filesystem::is_directory(path, ec)) {
         const int error = errno != 0 ? errno : ENOTDIR;
+        //: An error box: the folder (%1) cannot be used; %2 is the system's reason.
         ErrorBox::Show(QCoreApplication::translate("CourseLauncher",
                                                    "Cannot open the course folder \"%1\". %2")
                            .arg(QFile::decodeName(QByteArray::fromStdString(path)),

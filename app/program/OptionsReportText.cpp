@@ -28,13 +28,17 @@ QString CutField(const std::string& field) {
 QString Reason(const BadOptionsLine& bad) {
     switch (bad.What) {
     case BadOptionsLine::Kind::NotAnInteger:
+        //: A bad line of the lesson table: the text %1 is no whole number.
         return QCoreApplication::translate("OptionsReport", "'%1' is not a valid integer value")
             .arg(CutField(bad.Field));
     case BadOptionsLine::Kind::NoSuchLesson:
+        //: A bad line of the lesson table: its book and place numbers name no lesson.
         return QCoreApplication::translate("OptionsReport", "book %1, slot %2 names no lesson")
             .arg(bad.Book)
             .arg(bad.Slot);
     case BadOptionsLine::Kind::StoppedEarly:
+        //: A bad line of the lesson table: a Ctrl-Z byte (end of file, in older systems) ends
+        //: the file inside it.
         return QCoreApplication::translate(
             "OptionsReport", "a Ctrl-Z byte ends the file here; the rest of it was not read");
     }
@@ -47,6 +51,8 @@ QString OptionsReportText(const OptionsLoadReport& report, const std::string& pa
     if (report.ReadFailure) {
         return ReadErrorText(*report.ReadFailure);
     }
+    //: An error box on start: lines of the lesson table's file (%1) were skipped; the old
+    //: file is kept under the name %2 before the next write.
     QString text = QCoreApplication::translate(
                        "OptionsReport",
                        "These lines of \"%1\" could not be read and were left out; the old file "
@@ -55,12 +61,14 @@ QString OptionsReportText(const OptionsLoadReport& report, const std::string& pa
     const std::size_t listed = std::min(report.BadLines.size(), ListedLines);
     for (std::size_t i = 0; i < listed; ++i) {
         const BadOptionsLine& bad = report.BadLines[i];
+        //: One bad line of the lesson table: its number (%1) and what is wrong (%2).
         text += u'\n' + QCoreApplication::translate("OptionsReport", "Line %1: %2")
                             .arg(bad.LineNumber)
                             .arg(Reason(bad));
     }
     if (report.BadLines.size() > listed) {
         const int rest = static_cast<int>(report.BadLines.size() - listed);
+        //: After the listed bad lines: how many more were not listed.
         const QString more = QCoreApplication::translate("OptionsReport", "and %n more", nullptr, rest);
         text += u'\n' + more;
     }

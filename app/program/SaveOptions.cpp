@@ -15,6 +15,8 @@ bool SaveOptions(ProgramState& state) {
     if (state.Options.WriteNeedsConsent()) {
         // The file is there but was never read: writing the table would replace what it
         // holds with what this run knows.
+        //: A question before writing the lesson table over a file (%1) that could not be read
+        //: at start; Yes writes it.
         if (!QuestionBox::Ask(QCoreApplication::translate(
                                   "SaveOptions",
                                   "The options file \"%1\" could not be read when the program "

@@ -66,6 +66,7 @@ void PracticeLink::ShowLoop(const MsSpan& loop) {
     // Shown as "Start" and "End" show a loop.
     form_.TrackBar1->SetSelStart(TimeToSliderPos(loop.StartMs));
     form_.TrackBar1->SetSelEnd(TimeToSliderPos(loop.EndMs));
+    //: The caption of "Select" while the loop is on: a click switches it off.
     form_.BitBtn1->setText(TFormMain::tr("Clear"));
 }
 

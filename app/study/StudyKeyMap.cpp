@@ -21,43 +21,62 @@ bool IgnoresShift(int key) {
 const std::vector<StudyKey>& StudyKeyMap() {
     static const std::vector<StudyKey> map{
         {Qt::Key_Space, None, Ctrl, StudyAction::PlayPause, false,
+         //: A row of the key map: what the key does.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Play or pause")},
         {Qt::Key_Left, None, NotInTyping, StudyAction::Back5s, true,
+         //: A row of the key map: 5 seconds back, never before the lesson's start.
          QT_TRANSLATE_NOOP("StudyKeyMap", "5 s back within the lesson")},
         {Qt::Key_Right, None, NotInTyping, StudyAction::Forward5s, true,
+         //: A row of the key map: 5 seconds forward, never past the lesson's end.
          QT_TRANSLATE_NOOP("StudyKeyMap", "5 s forward within the lesson")},
         {Qt::Key_Left, Shift, NotInTyping, StudyAction::Back1s, true,
+         //: A row of the key map: 1 second back.
          QT_TRANSLATE_NOOP("StudyKeyMap", "1 s back")},
         {Qt::Key_Right, Shift, NotInTyping, StudyAction::Forward1s, true,
+         //: A row of the key map: 1 second forward.
          QT_TRANSLATE_NOOP("StudyKeyMap", "1 s forward")},
         {Qt::Key_Left, Ctrl, Ctrl, StudyAction::PreviousSentence, true,
+         //: A row of the key map: plays the previous sentence from its start.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Previous sentence")},
         {Qt::Key_Right, Ctrl, Ctrl, StudyAction::NextSentence, true,
+         //: A row of the key map: plays the next sentence from its start.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Next sentence")},
         {Qt::Key_R, None, Ctrl, StudyAction::RepeatSentence, false,
+         //: A row of the key map: the current sentence again.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Repeat the sentence from its start")},
         {Qt::Key_L, None, Ctrl, StudyAction::LoopSentence, false,
+         //: A row of the key map: switches the loop over the current sentence.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Loop the sentence on or off")},
         {Qt::Key_S, None, NotInTyping, StudyAction::Shadowing, false,
+         //: A row of the key map: switches shadowing (hear, then repeat aloud in a pause).
          QT_TRANSLATE_NOOP("StudyKeyMap", "Shadowing on or off")},
         {Qt::Key_BracketLeft, None, Ctrl, StudyAction::SpeedDown, true,
+         //: A row of the key map: the listening speed 0.05 lower.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Slower by 0.05")},
         {Qt::Key_BracketRight, None, Ctrl, StudyAction::SpeedUp, true,
+         //: A row of the key map: the listening speed 0.05 higher.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Faster by 0.05")},
         {Qt::Key_Backspace, None, NotInTyping, StudyAction::SpeedReset, false,
+         //: A row of the key map: the normal listening speed again.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Speed back to 1.00")},
         {Qt::Key_PageUp, None, Ctrl, StudyAction::PreviousLesson, false,
+         //: A row of the key map: to the previous lesson of the list.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Previous lesson")},
         {Qt::Key_PageDown, None, Ctrl, StudyAction::NextLesson, false,
+         //: A row of the key map: to the next lesson of the list.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Next lesson")},
         {Qt::Key_Plus, Ctrl, Ctrl, StudyAction::TextLarger, true,
+         //: A row of the key map: both text panes' letters larger.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Larger text in the panes")},
         {Qt::Key_Equal, Ctrl, Ctrl, StudyAction::TextLarger, true, nullptr},
         {Qt::Key_Minus, Ctrl, Ctrl, StudyAction::TextSmaller, true,
+         //: A row of the key map: both text panes' letters smaller.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Smaller text in the panes")},
         {Qt::Key_H, None, Ctrl, StudyAction::ChinesePane, false,
+         //: A row of the key map: hides or shows the lower pane with the Chinese text.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Hide or show the Chinese pane")},
         {Qt::Key_F1, None, None, StudyAction::KeyMap, false,
+         //: A row of the key map: the key that shows this very table.
          QT_TRANSLATE_NOOP("StudyKeyMap", "This key map")},
     };
     return map;
@@ -98,27 +117,34 @@ QString KeyMapTable() {
                 keys.append(KeyText(alias.Key, alias.Modifiers));
             }
         }
-        const QString typing = !entry.TypingModifiers
-                                   ? QString()
-                                   : (*entry.TypingModifiers == entry.Modifiers
-                                          ? QCoreApplication::translate("StudyKeyMap", "the same")
-                                          : KeyText(entry.Key, *entry.TypingModifiers));
-        rows +=
-            QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td></tr>")
-                .arg(keys.join(QCoreApplication::translate("StudyKeyMap", " or ")).toHtmlEscaped(),
-                     typing.toHtmlEscaped(),
+        //: In the key map's column "In a text pane": this same key, unchanged, works in a
+        //: text pane too.
+        const QString same = QCoreApplication::translate("StudyKeyMap", "the same");
+        const QString typing = !entry.TypingModifiers ? QString()
+                               : *entry.TypingModifiers == entry.Modifiers
+                                   ? same
+                                   : KeyText(entry.Key, *entry.TypingModifiers);
+        //: Between two keys of one row of the key map, as "Ctrl++ or Ctrl+=". With blanks
+        //: around it in English.
+        const QString either = QCoreApplication::translate("StudyKeyMap", " or ");
+        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td></tr>")
+                    .arg(keys.join(either).toHtmlEscaped(), typing.toHtmlEscaped(),
                      QCoreApplication::translate("StudyKeyMap", entry.Description).toHtmlEscaped());
     }
+    //: The key map's first column heading: the key to press.
+    const QString key = QCoreApplication::translate("StudyKeyMap", "Key");
+    //: The second column heading: the key to press while typing in a text pane.
+    const QString typing = QCoreApplication::translate("StudyKeyMap", "In a text pane");
+    //: The third column heading: what the key does.
+    const QString does = QCoreApplication::translate("StudyKeyMap", "Does");
+    //: Under the key map: how the keyboard moves around the window.
+    const QString note = QCoreApplication::translate(
+        "StudyKeyMap", "Tab leaves a text pane. Enter presses the button or box that has the focus.");
     return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">"
                           "<tr><th align=\"left\">%1</th><th align=\"left\">%2</th>"
                           "<th align=\"left\">%3</th></tr>%4</table><p>%5</p>")
-        .arg(QCoreApplication::translate("StudyKeyMap", "Key").toHtmlEscaped(),
-             QCoreApplication::translate("StudyKeyMap", "In a text pane").toHtmlEscaped(),
-             QCoreApplication::translate("StudyKeyMap", "Does").toHtmlEscaped(), rows,
-             QCoreApplication::translate(
-                 "StudyKeyMap",
-                 "Tab leaves a text pane. Enter presses the button or box that has the focus.")
-                 .toHtmlEscaped());
+        .arg(key.toHtmlEscaped(), typing.toHtmlEscaped(), does.toHtmlEscaped(), rows,
+             note.toHtmlEscaped());
 }
 
 } // namespace qvl

@@ -209,6 +209,7 @@ void StudyKeys::ToggleChinesePane() {
 void StudyKeys::ShowKeyMap() {
     if (KeyMapWindow == nullptr) {
         KeyMapWindow = Named(new QDialog(&form_), "KeyMapWindow");
+        //: The caption of the key map window.
         KeyMapWindow->setWindowTitle(TFormMain::tr("Keys"));
         auto* column = new QVBoxLayout(KeyMapWindow);
         auto* table = Named(new QLabel(KeyMapTable()), "KeyMapTable");

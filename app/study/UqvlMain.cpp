@@ -2,6 +2,7 @@
 
 #include "CourseFolder.h"
 #include "ErrorGuard.h"
+#include "LessonLabels.h"
 #include "MediaPlayer.h"
 #include "OptionsReportText.h"
 #include "Placement.h"
@@ -57,6 +58,7 @@ constexpr int ChooserMargins = 16; // 8 px on either side
 constexpr int LeastSliderWidth = 36; // still a handle and some groove to aim at
 constexpr int AnalysisLineHeight = 2; // within the strip's free 4 px above the slider
 
+//: The study window's caption: the program's title ("Quorvel" is the course's name).
 const char* const MainCaption = QT_TRANSLATE_NOOP("TFormMain", "Quorvel English Learning");
 
 QWidget* BorderlessPanel(const char* name) {
@@ -161,6 +163,8 @@ QWidget* TFormMain::BuildColumn() {
     panel5Row->setContentsMargins(0, 0, 0, 0);
     panel5Row->setSpacing(0);
     auto* panel5Left = new QWidget;
+    //: A check box under the lesson list: the list shows the lessons' titles instead of their
+    //: numbers.
     CheckBox2 = PlacedCheckBox(panel5Left, "CheckBox2", tr("Title"), 8, 8, 57, 17);
     panel5Row->addWidget(panel5Left, 1);
     auto* times = BorderlessPanel("Panel6");
@@ -229,6 +233,7 @@ QWidget* TFormMain::BuildCourseNotice() {
     CourseNoticeText->setFont(UiFont(14));
     column->addWidget(CourseNoticeText);
     OpenCourseButton = Named(
+        //: A button shown when the folder holds no course: opens a folder chooser.
         new QPushButton(tr("Open course folder…")),
         "OpenCourseButton");
     OpenCourseButton->setFont(UiFont(14));
@@ -250,14 +255,22 @@ QWidget* TFormMain::BuildBottomStrip() {
     TrackBar1->setGeometry(2, 4, 246, 22);
     TrackBar1->setPageStep(0);
     TrackBar1->setTickPosition(QSlider::NoTicks);
+    //: A 37 px button: the loop's start is taken from the playing position.
     Button3 = PlacedButton(controls, "Button3", tr("Start"), 248, 8, 37, 17);
+    //: A 37 px button: the loop's end is taken from the playing position.
     Button4 = PlacedButton(controls, "Button4", tr("End"), 284, 8, 37, 17);
+    //: A 37 px button: shows and switches on the loop (the whole lesson when none was taken).
     BitBtn1 = PlacedButton(controls, "BitBtn1", tr("Select"), 320, 8, 37, 17);
+    //: A 33 px button: to the previous lesson of the list.
     Button6 = PlacedButton(controls, "Button6", tr("Back"), 368, 8, 33, 17);
+    //: A 33 px button: to the next lesson of the list.
     Button8 = PlacedButton(controls, "Button8", tr("Next"), 400, 8, 33, 17);
+    //: A check box: a lesson that reaches its end starts again instead of going on to the next.
     CheckBox1 = PlacedCheckBox(controls, "CheckBox1", tr("Repeat"), 448, 8, 54, 17);
     CheckBox1->setToolTip(QStringLiteral("重复"));
     Button7 = PlacedButton(controls, "Button7", tr("Pause"), 504, 8, 33, 17);
+    //: A 49 px check box: lessons chosen later are shown reflowed (broken lines joined). A
+    //: short abbreviation.
     CheckAMET = PlacedCheckBox(controls, "CheckAMET", tr("AMT"), 568, 8, 49, 17);
     Practice->PlaceSpeedBox(controls);
     // On a narrow screen the slider gives up width before any button goes out of sight.
@@ -266,8 +279,10 @@ QWidget* TFormMain::BuildBottomStrip() {
 
     auto* right = BorderlessPanel("Panel8");
     right->setFixedWidth(93);
+    //: A 33 px button: opens the window "Datum Setting", where lesson data is prepared.
     Button1 = PlacedButton(right, "Button1", tr("Set"), 8, 7, 33, 17);
     Button1->setToolTip(QStringLiteral("设置"));
+    //: A 33 px button: saves and ends the program.
     Button2 = PlacedButton(right, "Button2", tr("Exit"), 48, 7, 33, 17);
     Button2->setToolTip(QStringLiteral("退出"));
     row->addWidget(right);
@@ -279,6 +294,7 @@ QWidget* TFormMain::BuildBottomStrip() {
 
     AnalysisLine = Named(new ProgressLine(Panel1), "AnalysisLine");
     AnalysisLine->setAccessibleName(
+        //: The name a screen reader gives the thin progress line above the slider.
         tr("Analysing the voice file"));
     AnalysisLine->setGeometry(0, 0, Panel1->width(), AnalysisLineHeight);
     Panel1->installEventFilter(this);
@@ -346,9 +362,12 @@ void TFormMain::ConnectHandlers() {
 }
 
 void TFormMain::UpdateCaption() {
-    const QString caption = MediaPlayer1.SilentOutput()
-                                ? tr(MainCaption) + tr(" (no sound output)")
-                                : tr(MainCaption);
+    QString caption = tr(MainCaption);
+    if (MediaPlayer1.SilentOutput()) {
+        //: Added to the study window's caption while no sound server can be reached: the
+        //: lesson plays silently. Begins with a space in English.
+        caption += tr(" (no sound output)");
+    }
     if (windowTitle() != caption) {
         setWindowTitle(caption);
     }
@@ -424,8 +443,12 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::ShowNoCourse() {
+    //: Shown in place of the texts when the folder (%1) holds no course; the file and folder
+    //: names stay as they are.
     CourseNoticeText->setText(
         QCoreApplication::translate(
+            //: Shown in place of the texts when the folder (%1) holds no course; the file and
+            //: folder names stay as they are.
             "TFormMain", "There is no course in the folder \"%1\".\n\nA course folder holds the "
                          "lessons' voice files (*.mp3), the lesson table prjqvl.ini and the "
                          "book folders qvl1 to qvl4. Open the folder where your course is.")
@@ -479,7 +502,7 @@ void TFormMain::CheckBox2Click() {
 
 QString TFormMain::LabelOf(int slot, bool titles) const {
     const int book = State.CurBook;
-    return DecodeAuto(ListLabel(State.Table.At(book, slot), LessonNumber(book, slot), titles));
+    return LessonListLabel(State.Table.At(book, slot), book, slot, titles);
 }
 
 void TFormMain::RefreshListLabel(int slot) {

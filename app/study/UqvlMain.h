@@ -72,6 +72,7 @@ public:
     void Button4Click();   // "End"
     void BitBtn1Click();   // "Select"/"Clear"
     void Button7Click();   // "Pause"/"Play"
+    void ShowPlayState();  // Button7's caption after the player's mode
     void TrackBar1Change();
     // Playback from there, the pause button saying what it does now.
     void PlayFrom(int32_t ms);

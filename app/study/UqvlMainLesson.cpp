@@ -1,6 +1,7 @@
 #include "UqvlMain.h"
 
 #include "FileAccess.h"
+#include "LessonLabels.h"
 #include "LessonProposal.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
@@ -112,7 +113,7 @@ void TFormMain::ListBox1Click() {
     if (LoadIfPresent(*Memo2, State.CourseDir, State.ChinesePath.Str()) && CheckAMET->isChecked()) {
         ReflowChinese();
     }
-    FormSet->Label2->setText(DecodeAuto(State.LessonCaption.Str()));
+    FormSet->Label2->setText(LessonHeading(State.CurBook, slot));
 
     if (State.MarkStart > 0 && MediaPlayer1.IsOpen()) {
         MediaPlayer1.SetStartPos(State.MarkStart);

@@ -159,14 +159,23 @@ void TFormMain::BitBtn1Click() {
 
 void TFormMain::Button7Click() {
     MediaPlayer1.PauseToggle();
-    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause")
-                                                                : tr("Play"));
+    ShowPlayState();
+}
+
+void TFormMain::ShowPlayState() {
+    if (MediaPlayer1.Mode() == PlayerMode::Playing) {
+        //: The study window's 33 px button while a lesson plays: pauses it.
+        Button7->setText(tr("Pause"));
+    } else {
+        //: The same button while playback is paused or stopped: plays on.
+        Button7->setText(tr("Play"));
+    }
 }
 
 void TFormMain::PlayFrom(int32_t ms) {
     MediaPlayer1.SetStartPos(ms);
     MediaPlayer1.Play();
-    Button7->setText(MediaPlayer1.Mode() == PlayerMode::Playing ? tr("Pause") : tr("Play"));
+    ShowPlayState();
 }
 
 void TFormMain::TrackBar1Change() {

@@ -30,9 +30,13 @@ bool OfferToSaveTexts(TFormMain& form) {
         QString Question;
     } panes[] = {
         {form.Memo1, form.State.EnglishPath, &TFormSet::Button1Click,
+         //: A question on closing (with "Auto" off) about the edited English text; Yes saves
+         //: it.
          TFormMain::tr("The English text has changes that are not saved. "
             "Save them?")},
         {form.Memo2, form.State.ChinesePath, &TFormSet::Button2Click,
+         //: A question on closing (with "Auto" off) about the edited Chinese text; Yes saves
+         //: it.
          TFormMain::tr("The Chinese text has changes that are not saved. "
             "Save them?")},
     };
@@ -77,6 +81,8 @@ bool AutoSaveTextsAtClose(TFormMain& form) {
         ErrorBox::ShowRaised(error.c_str());
     }
     return errors.empty() ||
+           //: A question on closing when an edited text could not be saved; Yes closes all the
+           //: same.
            QuestionBox::Ask(TFormMain::tr("The texts could not be saved. Close without saving them?"));
 }
 
@@ -89,6 +95,7 @@ bool TFormMain::FormClose() {
     // A "No" to writing over an options file that could not be read is the learner's
     // answer already: the window closes and the file stays as it is.
     if (State.OptionsDirty && !SaveOptions(State) && !State.Options.WriteNeedsConsent()) {
+        //: A question on closing when prjqvl.ini could not be written; Yes closes all the same.
         if (!QuestionBox::Ask(tr("The lesson table could not be saved to the options file. "
                                  "Close without saving it?"))) {
             return false;

@@ -16,19 +16,24 @@ QString ReadErrorText(const ReadError& error) {
         reason = QString::fromLocal8Bit(std::strerror(error.SystemError()));
         break;
     case ReadProblem::DanglingLink:
+        //: Why a file cannot be read: it is a symbolic link to nothing.
         reason = QCoreApplication::translate("ReadError", "It is a link to a file that is not there");
         break;
     case ReadProblem::NotRegularFile:
-        reason = error.SystemError() == EISDIR
-                     ? QString::fromLocal8Bit(std::strerror(EISDIR))
-                     : QCoreApplication::translate("ReadError", "It is not a regular file");
+        //: Why a file cannot be read: it is a device, a pipe or the like.
+        reason = QCoreApplication::translate("ReadError", "It is not a regular file");
+        if (error.SystemError() == EISDIR) {
+            reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+        }
         break;
     case ReadProblem::TooLarge:
+        //: Why a file cannot be read: it is larger than %1 megabytes.
         reason = QCoreApplication::translate("ReadError",
                                              "It is larger than %1 MB, more than any file of its kind")
                      .arg(error.Cap() >> 20);
         break;
     }
+    //: An error: the file %1 cannot be read; %2 is the reason.
     return QCoreApplication::translate("ReadError", "Cannot open file \"%1\". %2")
         .arg(DecodeAuto(error.FullPath()), reason);
 }

@@ -269,6 +269,7 @@ void Waveform::paintEvent(QPaintEvent* event) {
             const int tx = ZoomX(s);
             painter.drawLine(tx, z.bottom() - 3, tx, z.bottom());
             painter.drawText(tx + 2, z.bottom() - 2,
+                             //: A time mark on the waveform's scale: %1 seconds.
                              QCoreApplication::translate("Waveform", "%1 s").arg(s / 1000));
         }
     }

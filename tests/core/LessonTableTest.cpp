@@ -93,7 +93,9 @@ TEST(ListLabel, FollowsTitlesSwitchTitleAndEndMark)
         TLessonRec rec;
         rec.Title = c.Title;
         rec.EndMs = c.EndMs;
-        EXPECT_EQ(ListLabel(rec, c.Number, c.Titles), c.Expected) << c.Title << " / " << c.EndMs;
+        const std::string plain = "Lesson " + std::to_string(c.Number);
+        EXPECT_EQ(ListLabel(rec, c.Number, c.Titles, plain), c.Expected)
+            << c.Title << " / " << c.EndMs;
     }
 }
 

@@ -21,6 +21,11 @@ done
 "$prefix/bin/prjqvl-marks" --version >/dev/null || { echo "FAIL: the installed prjqvl-marks does not run" >&2; exit 1; }
 QT_QPA_PLATFORM=offscreen "$prefix/bin/prjqvl" --version >/dev/null || { echo "FAIL: the installed program does not run" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/prjqvl.desktop"
+# A Chinese desktop's menu reads the entry in Chinese.
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key\[zh_CN\]=.*[^ -~]" "$prefix/share/applications/prjqvl.desktop" ||
+    { echo "FAIL: the menu entry has no Chinese $key" >&2; exit 1; }
+done
 man -l "$prefix/share/man/man1/prjqvl.1" 2>/dev/null | grep -q "prjqvl - study the Quorvel English course" ||
   { echo "FAIL: the installed manual page does not read" >&2; exit 1; }
 echo "ok"

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "ErrorGuard.h"
+#include "StudyKeyMap.h"
 #include "Translations.h"
 
 #include "UqvlPropose.h"
@@ -40,6 +41,13 @@ TEST_F(TranslationsTest, AChineseDesktopReadsChineseButTheCourseStaysAsItIs) {
     EXPECT_EQ(FormSet->windowTitle(), QStringLiteral("课程数据设置"));
     EXPECT_EQ(FormSet->BitBtn4->text(), QStringLiteral("确定"));
     EXPECT_EQ(FormSet->Button8->text(), QStringLiteral("PrjQVL.ini")) << "a file name";
+    EXPECT_EQ(FormSet->BitBtn9->text(), QStringLiteral("接续")) << "it copies the end into the start";
+    // The program's words around the course's: the list and the heading.
+    EXPECT_EQ(ListLabels().at(1), QStringLiteral("  第 2 课"));
+    EXPECT_EQ(FormSet->Label2->text(), QStringLiteral("Quorvel 英语第 2 册 第 01 课"));
+    // A key that works unchanged in a text pane says so, not "as above".
+    EXPECT_TRUE(KeyMapTable().contains(QStringLiteral("<td><b>F1</b></td><td>同一按键</td>")))
+        << KeyMapTable().toStdString();
     // The course's own: the book's name, the lessons' titles, the heading.
     EXPECT_EQ(FormMain->ComboBox1->currentText(), QStringLiteral("Quorvel英语2"));
     FormMain->CheckBox2->click();
@@ -72,6 +80,8 @@ TEST_F(TranslationsTest, EveryOtherLanguageReadsAsWritten) {
     EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Quorvel English Learning"));
     EXPECT_EQ(FormMain->Button2->text(), QStringLiteral("Exit"));
     EXPECT_EQ(FormSet->windowTitle(), QStringLiteral("Datum Setting"));
+    EXPECT_EQ(ListLabels().at(1), QStringLiteral("  Lesson 2"));
+    EXPECT_EQ(FormSet->Label2->text(), QStringLiteral("Quorvel English Book 2 Lesson 01"));
 }
 
 // What the review of proposed marks says of one lesson and of three: book 2's lessons in
