@@ -31,4 +31,15 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>qvl::ProgressWindow</name>
+    <message numerus="yes">
+        <source>%n sentence(s) due for review today</source>
+        <extracomment>How many sentences the review schedule asks to practise today.</extracomment>
+        <translation>
+            <numerusform>%n sentence due for review today</numerusform>
+            <numerusform>%n sentences due for review today</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

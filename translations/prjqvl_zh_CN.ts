@@ -376,34 +376,42 @@
     <name>StoreProblemText</name>
     <message>
         <source>The progress store cannot be opened.</source>
+        <extracomment>Why the learner&apos;s progress (minutes, scores, reviews) is not being recorded: its database cannot be opened.</extracomment>
         <translation>无法打开学习记录库。</translation>
     </message>
     <message>
         <source>The progress store is damaged; it is left as it is.</source>
+        <extracomment>Why progress is not recorded: its database is damaged and is not written over.</extracomment>
         <translation>学习记录库已损坏，保持原样未动。</translation>
     </message>
     <message>
         <source>The progress store was written by a newer PrjQVL; it is left as it is.</source>
+        <extracomment>Why progress is not recorded: a newer version of the program made its database.</extracomment>
         <translation>学习记录库由更新版本的 PrjQVL 写入，保持原样未动。</translation>
     </message>
     <message>
         <source>The progress store is read-only.</source>
+        <extracomment>Why progress is not recorded: its database cannot be written.</extracomment>
         <translation>学习记录库是只读的。</translation>
     </message>
     <message>
         <source>The progress store is busy in another program.</source>
+        <extracomment>Why progress is not recorded: another program holds its database.</extracomment>
         <translation>学习记录库正被另一个程序占用。</translation>
     </message>
     <message>
         <source>The disk of the progress store is full.</source>
+        <extracomment>Why progress is not recorded: the disk is full.</extracomment>
         <translation>学习记录库所在的磁盘已满。</translation>
     </message>
     <message>
         <source>The progress store failed: %1</source>
+        <extracomment>Why progress is not recorded: the database&apos;s own message (%1).</extracomment>
         <translation>学习记录库出错：%1</translation>
     </message>
     <message>
         <source>What you do now is not kept.</source>
+        <extracomment>After the reason why progress is not recorded: this session&apos;s work is not kept.</extracomment>
         <translation>现在的学习不会被记录。</translation>
     </message>
 </context>
@@ -909,24 +917,29 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
     <name>qvl::ProgressWindow</name>
     <message>
         <source>Progress</source>
+        <extracomment>The caption of the window with the learner&apos;s progress.</extracomment>
         <translation>学习进度</translation>
     </message>
     <message>
         <source>Minutes listened, last 30 days</source>
+        <extracomment>The title of a bar chart: minutes listened on each of the last 30 days.</extracomment>
         <translation>近 30 天每天听的分钟数</translation>
     </message>
     <message>
         <source>Dictation scores per lesson (%)</source>
+        <extracomment>The title of a bar chart: each lesson&apos;s dictation score in percent.</extracomment>
         <translation>各课听写得分（%）</translation>
     </message>
     <message numerus="yes">
         <source>%n sentence(s) due for review today</source>
+        <extracomment>How many sentences the review schedule asks to practise today.</extracomment>
         <translation>
             <numerusform>今天有 %n 个句子待复习</numerusform>
         </translation>
     </message>
     <message>
         <source>Days studied in the last 30 days: %1</source>
+        <extracomment>On how many of the last 30 days the learner studied.</extracomment>
         <translation>近 30 天学习天数：%1</translation>
     </message>
 </context>

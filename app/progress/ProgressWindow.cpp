@@ -15,6 +15,7 @@ namespace qvl {
 ProgressWindow::ProgressWindow(ProgressStore* store, std::string course, QWidget* parent)
     : QDialog(parent), store_(store), course_(std::move(course)) {
     setObjectName(QStringLiteral("ProgressWindow"));
+    //: The caption of the window with the learner's progress.
     setWindowTitle(tr("Progress"));
     auto* layout = new QVBoxLayout(this);
     Note = new QLabel;
@@ -23,9 +24,11 @@ ProgressWindow::ProgressWindow(ProgressStore* store, std::string course, QWidget
     Studied = new QLabel;
     Minutes = new BarChart;
     Minutes->setObjectName(QStringLiteral("Minutes"));
+    //: The title of a bar chart: minutes listened on each of the last 30 days.
     Minutes->SetTitle(tr("Minutes listened, last 30 days"));
     Scores = new BarChart;
     Scores->setObjectName(QStringLiteral("Scores"));
+    //: The title of a bar chart: each lesson's dictation score in percent.
     Scores->SetTitle(tr("Dictation scores per lesson (%)"));
     layout->addWidget(Note);
     layout->addWidget(Due);
@@ -70,7 +73,9 @@ void ProgressWindow::Refresh(int64_t today) {
     }
     Scores->SetBars(std::move(scores), 100.0);
 
+    //: How many sentences the review schedule asks to practise today.
     Due->setText(tr("%n sentence(s) due for review today", nullptr, static_cast<int>(due)));
+    //: On how many of the last 30 days the learner studied.
     Studied->setText(tr("Days studied in the last 30 days: %1").arg(days.size()));
 }
 
