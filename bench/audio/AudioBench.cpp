@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int32_t OneHourMs = 3600 * 1000;
+using qvl::bench::CacheFolder;
 using qvl::bench::CbrFile;
 using qvl::bench::Quote;
 using qvl::bench::Run;
@@ -163,6 +164,26 @@ void WholeProcessVoiceProbe(benchmark::State& state)
     }
 }
 BENCHMARK(WholeProcessVoiceProbe)->ArgName("vbr")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same file opened in an earlier run: its frame index read from the cache folder.
+void WholeProcessVoiceProbeSeenBefore(benchmark::State& state)
+{
+    const std::string folder = CacheFolder() + "/probe-cache";
+    std::filesystem::remove_all(folder);
+    const std::string command =
+        Quote(QVL_VOICE_PROBE) + " " + Quote(FileOf(state)) + " 3600000 100 --cache " + Quote(folder);
+    if (ProcessSeconds(command) < 0) {
+        state.SkipWithError("voice-probe failed");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = ProcessSeconds(command);
+        if (seconds < 0)
+            state.SkipWithError("voice-probe failed");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(WholeProcessVoiceProbeSeenBefore)->ArgName("vbr")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void WholeProcessFfmpeg(benchmark::State& state)
 {

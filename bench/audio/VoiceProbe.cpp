@@ -1,7 +1,10 @@
-// voice-probe FILE START_MS LENGTH_MS [--dump OUT.f32]
+// voice-probe FILE START_MS LENGTH_MS [--cache DIR] [--dump OUT.f32]
 // Opens a voice file, plays the span into a sink that takes everything at once, and prints
 // the file's length and the time from the start of the open to the first sample of the
-// span. With --dump, writes the span's samples as raw interleaved 32-bit floats.
+// span. With --cache, the frame index is read from DIR (the program's cache folder, as
+// it keeps them) and stored there when the file had to be walked. With --dump, writes the
+// span's samples as raw interleaved 32-bit floats.
+#include "FrameIndexCache.h"
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
 
@@ -17,7 +20,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: voice-probe FILE START_MS LENGTH_MS [--dump OUT.f32]\n";
+    std::cerr << "usage: voice-probe FILE START_MS LENGTH_MS [--cache DIR] [--dump OUT.f32]\n";
     return 2;
 }
 
@@ -38,12 +41,21 @@ int main(int argc, char** argv)
     int32_t startMs = 0;
     int32_t lengthMs = 0;
     std::string dumpPath;
-    if (argc == 6 && std::string(argv[4]) == "--dump")
-        dumpPath = argv[5];
-    else if (argc != 4)
+    std::string cacheFolder;
+    if (argc < 4 || (argc - 4) % 2 != 0)
         return Usage();
+    for (int i = 4; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--dump")
+            dumpPath = argv[i + 1];
+        else if (option == "--cache")
+            cacheFolder = argv[i + 1];
+        else
+            return Usage();
+    }
     if (!ParseMs(argv[2], startMs) || !ParseMs(argv[3], lengthMs))
         return Usage();
+    qvl::FrameIndexCache::Instance().SetFolder(cacheFolder);
 
     try {
         using Clock = std::chrono::steady_clock;
@@ -62,6 +74,7 @@ int main(int argc, char** argv)
             sink->Advance(lengthMs - 1);
 
         std::cout << "length_ms=" << player.Length() << "\n"
+                  << "walked=" << qvl::FrameIndexCache::Instance().Walks() << "\n"
                   << "open_to_first_sample_us="
                   << std::chrono::duration_cast<std::chrono::microseconds>(firstSample - start).count() << "\n";
 
