@@ -1,6 +1,7 @@
 #include "PulseSink.h"
 
 #include "Error.h"
+#include "PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -9,26 +10,8 @@
 namespace qvl {
 namespace {
 
-constexpr int ConnectTimeoutMs = 2000;
 constexpr uint64_t TargetLatencyUs = 50000;
 constexpr uint64_t RequestUs = 10000;
-
-class MainloopLock {
-public:
-    explicit MainloopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~MainloopLock() { pa_threaded_mainloop_unlock(loop_); }
-    MainloopLock(const MainloopLock&) = delete;
-    MainloopLock& operator=(const MainloopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* loop_;
-};
-
-void Unref(pa_operation* operation)
-{
-    if (operation)
-        pa_operation_unref(operation);
-}
 
 } // namespace
 
@@ -36,94 +19,36 @@ PulseSink::PulseSink() = default;
 
 std::shared_ptr<PulseSink> PulseSink::Connect()
 {
+    std::unique_ptr<PulseConnection> connection = PulseConnection::Open();
+    if (!connection)
+        return nullptr;
     std::shared_ptr<PulseSink> sink(new PulseSink());
-    sink->loop_ = pa_threaded_mainloop_new();
-    if (!sink->loop_)
-        return nullptr;
-    sink->context_ = pa_context_new(pa_threaded_mainloop_get_api(sink->loop_), "PrjQVL");
-    if (!sink->context_)
-        return nullptr;
-    pa_context_set_state_callback(
-        sink->context_, [](pa_context*, void* self) { OnStateChange(self); }, sink.get());
-    if (pa_context_connect(sink->context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return nullptr;
-    if (pa_threaded_mainloop_start(sink->loop_) < 0)
-        return nullptr;
-    MainloopLock lock(sink->loop_);
-    pa_context* context = sink->context_;
-    const bool settled = sink->WaitLocked(
-        [context] {
-            const pa_context_state_t state = pa_context_get_state(context);
-            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-        },
-        ConnectTimeoutMs);
-    if (!settled || pa_context_get_state(context) != PA_CONTEXT_READY)
-        return nullptr;
+    sink->connection_ = std::move(connection);
     return sink;
 }
 
 PulseSink::~PulseSink()
 {
-    if (loop_) {
-        {
-            MainloopLock lock(loop_);
-            CloseLocked();
-            if (context_) {
-                pa_context_set_state_callback(context_, nullptr, nullptr);
-                pa_context_disconnect(context_);
-            }
-        }
-        pa_threaded_mainloop_stop(loop_);
+    if (connection_) {
+        PulseConnection::Lock lock(*connection_);
+        CloseLocked();
     }
-    if (context_)
-        pa_context_unref(context_);
-    if (loop_)
-        pa_threaded_mainloop_free(loop_);
 }
 
 void PulseSink::OnStateChange(void* self)
 {
-    pa_threaded_mainloop_signal(static_cast<PulseSink*>(self)->loop_, 0);
-}
-
-bool PulseSink::WaitLocked(const std::function<bool()>& done, int timeoutMs)
-{
-    // A server that accepts the connection and then says nothing must not hang the caller.
-    struct Timeout {
-        pa_threaded_mainloop* Loop;
-        bool Expired = false;
-    } timeout{loop_};
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-    pa_time_event* timer = pa_context_rttime_new(
-        context_, pa_rtclock_now() + pa_usec_t(timeoutMs) * 1000,
-        [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
-            auto* t = static_cast<Timeout*>(data);
-            t->Expired = true;
-            pa_threaded_mainloop_signal(t->Loop, 0);
-        },
-        &timeout);
-    bool ok = true;
-    while (!done()) {
-        if (timeout.Expired) {
-            ok = false;
-            break;
-        }
-        pa_threaded_mainloop_wait(loop_);
-    }
-    if (timer)
-        api->time_free(timer);
-    return ok;
+    static_cast<PulseSink*>(self)->connection_->Signal();
 }
 
 void PulseSink::Open(const AudioFormat& format, AudioSource& source)
 {
-    MainloopLock lock(loop_);
+    PulseConnection::Lock lock(*connection_);
     // The stream of the last file serves the next one of the same format: no wait for
     // the server, and no new stream for the sound system to fit in.
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY && format.Rate == format_.Rate
         && format.Channels == format_.Channels) {
-        Unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
-        Unref(pa_stream_flush(stream_, nullptr, nullptr));
+        UnrefOperation(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        UnrefOperation(pa_stream_flush(stream_, nullptr, nullptr));
         CancelDrainLocked();
         source_ = &source;
         written_ = 0;
@@ -133,12 +58,12 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
         return;
     }
     CloseLocked();
-    if (pa_context_get_state(context_) != PA_CONTEXT_READY)
+    if (pa_context_get_state(connection_->Context()) != PA_CONTEXT_READY)
         throw Error("the sound server is no longer there");
     const pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, uint32_t(format.Rate), uint8_t(format.Channels)};
-    stream_ = pa_stream_new(context_, "Voice", &sampleSpec, nullptr);
+    stream_ = pa_stream_new(connection_->Context(), "Voice", &sampleSpec, nullptr);
     if (!stream_)
-        throw Error(std::string("the sound server refuses the voice: ") + pa_strerror(pa_context_errno(context_)));
+        throw Error(std::string("the sound server refuses the voice: ") + pa_strerror(pa_context_errno(connection_->Context())));
     format_ = format;
     source_ = &source;
     written_ = 0;
@@ -162,14 +87,13 @@ void PulseSink::Open(const AudioFormat& format, AudioSource& source)
                                          | PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC | PA_STREAM_START_CORKED);
     pa_stream* stream = stream_;
     const bool settled = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) == 0
-                         && WaitLocked(
+                         && connection_->WaitLocked(
                              [stream] {
                                  const pa_stream_state_t state = pa_stream_get_state(stream);
                                  return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-                             },
-                             ConnectTimeoutMs);
+                             });
     if (!settled || pa_stream_get_state(stream) != PA_STREAM_READY) {
-        const std::string reason = pa_strerror(pa_context_errno(context_));
+        const std::string reason = pa_strerror(pa_context_errno(connection_->Context()));
         CloseLocked();
         throw Error("the sound server refuses the voice: " + reason);
     }
@@ -190,11 +114,11 @@ void PulseSink::CloseLocked()
 
 void PulseSink::Close()
 {
-    MainloopLock lock(loop_);
+    PulseConnection::Lock lock(*connection_);
     // Silent and idle, kept for the next open.
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
-        Unref(pa_stream_cork(stream_, 1, nullptr, nullptr));
-        Unref(pa_stream_flush(stream_, nullptr, nullptr));
+        UnrefOperation(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        UnrefOperation(pa_stream_flush(stream_, nullptr, nullptr));
     }
     CancelDrainLocked();
     source_ = nullptr;
@@ -226,7 +150,7 @@ void PulseSink::WriteLocked(std::size_t bytes)
         if (got < frames || got == 0) {
             // Less than the prebuffer may be left at the end: start it anyway.
             endTriggered_ = true;
-            Unref(pa_stream_trigger(stream_, nullptr, nullptr));
+            UnrefOperation(pa_stream_trigger(stream_, nullptr, nullptr));
             drain_ = pa_stream_drain(stream_, &PulseSink::OnDrained, this);
             return;
         }
@@ -242,7 +166,7 @@ void PulseSink::OnDrained(pa_stream*, int success, void* self)
         sink->drainedAtUs_ = pa_rtclock_now() + (timing ? timing->sink_usec : 0);
         sink->drained_ = true;
     }
-    Unref(sink->drain_);
+    UnrefOperation(sink->drain_);
     sink->drain_ = nullptr;
 }
 
@@ -250,7 +174,7 @@ void PulseSink::CancelDrainLocked()
 {
     if (drain_) {
         pa_operation_cancel(drain_);
-        Unref(drain_);
+        UnrefOperation(drain_);
         drain_ = nullptr;
     }
     drained_ = false;
@@ -258,12 +182,12 @@ void PulseSink::CancelDrainLocked()
 
 void PulseSink::Restart(const std::function<void()>& reposition)
 {
-    MainloopLock lock(loop_);
+    PulseConnection::Lock lock(*connection_);
     if (!stream_) {
         reposition();
         return;
     }
-    Unref(pa_stream_flush(stream_, nullptr, nullptr));
+    UnrefOperation(pa_stream_flush(stream_, nullptr, nullptr));
     CancelDrainLocked();
     reposition();
     written_ = 0;
@@ -277,15 +201,15 @@ void PulseSink::Restart(const std::function<void()>& reposition)
 
 void PulseSink::SetPaused(bool paused)
 {
-    MainloopLock lock(loop_);
+    PulseConnection::Lock lock(*connection_);
     if (!stream_)
         return;
-    Unref(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
+    UnrefOperation(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
 }
 
 int64_t PulseSink::HeardFrames() const
 {
-    MainloopLock lock(loop_);
+    PulseConnection::Lock lock(*connection_);
     if (!stream_ || !source_)
         return 0;
     // A server that went away leaves the position where it was.
@@ -335,15 +259,15 @@ int64_t PulseSink::HeardFrames() const
 
 bool PulseSink::Lost() const
 {
-    MainloopLock lock(loop_);
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
+    PulseConnection::Lock lock(*connection_);
+    if (!connection_->Good())
         return true;
     return stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
 }
 
 int64_t PulseSink::WrittenFrames() const
 {
-    MainloopLock lock(loop_);
+    PulseConnection::Lock lock(*connection_);
     return written_;
 }
 

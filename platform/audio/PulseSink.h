@@ -5,12 +5,12 @@
 #include <functional>
 #include <memory>
 
-struct pa_threaded_mainloop;
-struct pa_context;
 struct pa_stream;
 struct pa_operation;
 
 namespace qvl {
+
+class PulseConnection;
 
 // Output through a PulseAudio server (or PipeWire's PulseAudio service), on the server
 // connection's own thread. What is heard comes from the server's clock for the stream.
@@ -34,7 +34,6 @@ public:
 
 private:
     PulseSink();
-    bool WaitLocked(const std::function<bool()>& done, int timeoutMs);
     void CloseLocked();
     void WriteLocked(std::size_t bytes);
     static void OnStateChange(void* self);
@@ -42,8 +41,7 @@ private:
     static void OnDrained(pa_stream* stream, int success, void* self);
     void CancelDrainLocked();
 
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
+    std::unique_ptr<PulseConnection> connection_;
     pa_stream* stream_ = nullptr;
     AudioSource* source_ = nullptr;
     AudioFormat format_;
