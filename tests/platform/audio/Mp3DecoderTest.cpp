@@ -206,7 +206,8 @@ Decoded LibraryDecode(const std::string& path, AudioFormat format)
 TEST(Mp3Decoder, DeliversWhatTheLibraryDecodes)
 {
     for (const char* file : {"cbr-44k-mono.mp3", "vbr-22k-mono-untagged.mp3", "modes-44k-mono-stereo.mp3",
-                             "freeformat-44k-mono.mp3", "join-22k-mono-44k-stereo.mp3"}) {
+                             "freeformat-44k-mono.mp3", "join-22k-mono-44k-stereo.mp3", "layer2-free-44k-stereo.mp3",
+                             "layer2-free-change-22k-mono.mp3", "layer2-join-44k-48k.mp3"}) {
         SCOPED_TRACE(file);
         const std::string path = Fixture(file);
         Mp3Decoder decoder(path);
@@ -229,6 +230,22 @@ TEST(Mp3Decoder, DeliversWhatTheLibraryDecodes)
         ASSERT_EQ(ours.Frames(), library.Frames());
         EXPECT_LT(LargestDifference(ours.Samples, library, 0), SameSample);
     }
+}
+
+// A stream that changes its rate on the way, with no tag of its own in either part, plays
+// as the library decodes the whole file forced to its highest rate and most channels:
+// the library starts afresh at the new header too, so a decoder of its own for each part
+// gives the same samples.
+TEST(Mp3Decoder, RateChangePlaysAsTheLibraryForcedToTheHighestRate)
+{
+    const std::string path = Fixture("layer2-join-44k-48k.mp3");
+    Mp3Decoder decoder(path);
+    EXPECT_EQ(decoder.Format().Rate, 48000);
+    EXPECT_EQ(decoder.Format().Channels, 2);
+    const Decoded ours = ReadToEnd(decoder);
+    const Decoded library = LibraryDecode(path, decoder.Format());
+    ASSERT_EQ(ours.Frames(), library.Frames());
+    EXPECT_LT(LargestDifference(ours.Samples, library, 0), SameSample);
 }
 
 TEST(Mp3Decoder, SeekToTheEndAndBeyondReadsNothing)
