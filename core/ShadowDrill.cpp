@@ -41,6 +41,18 @@ DrillSpan DrillSpanFor(const MsSpan& sentence, const DrillOptions& options) {
 
 ShadowDrill::ShadowDrill(std::vector<MsSpan> sentences) : sentences_(std::move(sentences)) {}
 
+DrillSpan ShadowDrill::CurrentSpan(const DrillOptions& options) const {
+    if (current_ < 0) {
+        return {};
+    }
+    const auto at = static_cast<std::size_t>(current_);
+    DrillSpan span = DrillSpanFor(sentences_[at], options);
+    if (at + 1 < sentences_.size()) {
+        span.ThenMs = sentences_[at + 1].StartMs;
+    }
+    return span;
+}
+
 void ShadowDrill::Restart(int sentence) {
     current_ = sentence >= 0 && sentence < static_cast<int>(sentences_.size()) ? sentence : -1;
     left_ = false;

@@ -29,6 +29,9 @@ struct DrillSpan {
     int32_t GapMs = 0;
     int Passes = 0;                 // 0: until told
     std::vector<double> PassSpeeds; // pass i at PassSpeeds[i]; past the list, the learner's
+    // Where playback goes on once the passes are done: the next sentence's start, so its
+    // first pass is heard from there as the later ones are, or -1: on from EndMs.
+    int32_t ThenMs = -1;
     bool operator==(const DrillSpan&) const = default;
 };
 
@@ -49,6 +52,9 @@ class ShadowDrill {
     int Current() const { return current_; } // -1: none yet
     // Playback is in the drilled sentence: its span holds (it lets go after the passes).
     bool InDrilled() const { return current_ >= 0 && !left_; }
+    // The drilled sentence's span; after its passes playback goes on at the next
+    // sentence's start (the last one's goes on from its end).
+    DrillSpan CurrentSpan(const DrillOptions& options) const;
 
     // The learner chose this sentence (a step, or shadowing switched on).
     void Restart(int sentence);

@@ -199,8 +199,7 @@ bool PracticeController::ShadowSpan(PlaySpan& span) const {
     if (!shadowing_ || !drill_.InDrilled() || host_.Editing()) {
         return false;
     }
-    const DrillSpan drill =
-        DrillSpanFor(sentences_[static_cast<std::size_t>(drill_.Current())], options_);
+    const DrillSpan drill = drill_.CurrentSpan(options_);
     span = PlaySpan{};
     span.EndMs = drill.EndMs;
     span.Action = SpanAction::Wrap;
@@ -208,6 +207,7 @@ bool PracticeController::ShadowSpan(PlaySpan& span) const {
     span.GapMs = drill.GapMs;
     span.Passes = drill.Passes;
     span.PassSpeeds = drill.PassSpeeds;
+    span.ThenMs = drill.ThenMs;
     if (span.Passes == 0 && span.GapMs == 0 && span.PassSpeeds.empty()) {
         // Else the player takes it for a plain loop and counts no passes.
         span.PassSpeeds = {host_.Speed()};

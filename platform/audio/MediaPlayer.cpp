@@ -140,6 +140,7 @@ struct MediaPlayer::Impl {
         span.WrapToFrame = ToFrame(std::clamp(s.WrapToMs, int32_t(0), LengthMs));
         span.GapFrames = ToFrame(std::max(s.GapMs, 0));
         span.Passes = std::max(s.Passes, 0);
+        span.ThenFrame = s.ThenMs < 0 ? -1 : ToFrame(std::min(s.ThenMs, LengthMs));
         for (const double speed : s.PassSpeeds)
             span.PassSpeeds.push_back(std::clamp(speed, MinSpeed, MaxSpeed));
         return span;

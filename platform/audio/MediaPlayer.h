@@ -28,6 +28,9 @@ struct PlaySpan {
     int32_t GapMs = 0;
     int Passes = 0;
     std::vector<double> PassSpeeds;
+    // Where playback goes on once the passes are done (the drill's silence after the last
+    // included), faded in; -1: on from EndMs.
+    int32_t ThenMs = -1;
     bool operator==(const PlaySpan&) const = default;
 };
 

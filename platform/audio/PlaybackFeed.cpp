@@ -320,10 +320,13 @@ void PlaybackFeed::Junction()
     fader_.StartIn();
     switchDue_ = false;
     if (drill && span_->Passes > 0 && pass_ >= span_->Passes) {
-        // The drill is over: playback goes on past the end.
+        // The drill is over: playback goes on past the end, or where it was told to.
+        const int64_t then = span_->ThenFrame;
         span_.reset();
         armed_ = false;
         pass_ = 0;
+        if (then >= 0)
+            reader_->Seek(then);
     } else {
         if (drill)
             ++pass_;

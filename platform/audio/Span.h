@@ -16,6 +16,7 @@ struct Span {
     int64_t GapFrames = 0; // output frames of silence after each pass of a wrap
     int Passes = 0;        // 0: endless
     std::vector<double> PassSpeeds;
+    int64_t ThenFrame = -1; // where a drill goes on after its passes; -1: from EndFrame
 
     bool IsDrill() const { return Action == SpanAction::Wrap && (GapFrames > 0 || Passes > 0 || !PassSpeeds.empty()); }
     // A wrap that lands at or past its own end would never feed a frame: it stops instead.

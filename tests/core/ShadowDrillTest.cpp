@@ -99,6 +99,24 @@ TEST(ShadowDrillTest, ADrilledSentenceIsDrilledAgainWhenPlaybackComesBack) {
                 });
 }
 
+// After its passes a sentence hands over to the next one's start, never to the pause
+// before it; the last one goes on from its end.
+TEST(ShadowDrillTest, TheNextSentenceStartsAtItsOwnStart) {
+    ShadowDrill drill(Three);
+    const DrillOptions options{2, 2, 0};
+    const struct {
+        int Sentence;
+        int32_t ThenMs;
+    } cases[] = {{0, 2500}, {1, 3500}, {2, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sentence);
+        drill.Restart(c.Sentence);
+        DrillSpan want = DrillSpanFor(Three[static_cast<std::size_t>(c.Sentence)], options);
+        want.ThenMs = c.ThenMs;
+        EXPECT_EQ(drill.CurrentSpan(options), want);
+    }
+}
+
 TEST(ShadowDrillTest, RestartOutsideTheSentencesDrillsNothing) {
     ShadowDrill drill(Three);
     drill.Restart(5);

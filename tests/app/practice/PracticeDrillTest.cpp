@@ -101,10 +101,14 @@ TEST_F(PracticeDrillTest, PassesPausesInSamplesAndTheLadderThenTheNextSentence) 
     EXPECT_NEAR(runs[2].FirstFrame, FrameAt(Sentence1), 1.0);
     EXPECT_FALSE(runs[3].Sound);
     EXPECT_EQ(runs[3].Frames, FrameAt(length));
-    // Two passes, no third: playback goes on from the sentence's end into the next one,
-    // whose drill then makes a pause of its own length.
+    // Two passes, no third: playback goes on at the next sentence's start, not in the
+    // pause before it, and its drill then makes a pause of its own length.
     EXPECT_TRUE(runs[4].Sound);
-    EXPECT_GE(runs[4].FirstFrame, FrameAt(6950) - 1.0);
+    EXPECT_NEAR(runs[4].FirstFrame, FrameAt(Sentence2), OneFrame);
+    EXPECT_NEAR(static_cast<double>(runs[4].Frames),
+                static_cast<double>(FrameAt(10150) - FrameAt(Sentence2)) / 0.75,
+                static_cast<double>(FrameAt(5)))
+        << "its first pass, whole, at the ladder's first speed";
     EXPECT_FALSE(runs[5].Sound);
     EXPECT_EQ(runs[5].Frames, FrameAt(10150 - Sentence2));
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
