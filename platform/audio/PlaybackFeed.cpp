@@ -8,7 +8,6 @@
 namespace qvl {
 namespace {
 constexpr std::size_t InputChunk = 1024;
-constexpr std::size_t TailFrames = 4096;
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
 } // namespace
 
@@ -25,6 +24,7 @@ void PlaybackFeed::Attach(FrameReader* reader)
     format_ = reader_->Format();
     jump_.reset();
     fader_.SetLength(int64_t(format_.Rate) * FadeMs / 1000);
+    endFade_.SetLength(fader_.Length());
     stretcher_.Configure(format_);
     input_.assign(InputChunk * std::size_t(format_.Channels), 0.0f);
 }
@@ -173,9 +173,10 @@ void PlaybackFeed::BeginSegment(int64_t fileFrame)
     segmentExpected_ = 0;
     segmentOut_ = 0;
     closing_ = false;
+    endFaded_ = false;
     inputAtEnd_ = false;
     target_ = 0;
-    tail_.clear();
+    endFade_.Reset();
     if (stretching_) {
         stretcher_.Clear();
         stretcher_.SetSpeed(speed_);
@@ -219,25 +220,34 @@ std::size_t PlaybackFeed::StretchStep(float* out, std::size_t want)
             target_ = segmentOut_ + fader_.Length();
             break;
         }
-        const std::size_t n = std::size_t(std::min<int64_t>(int64_t(InputChunk), limit));
+        // The end is faded in the file's own frames, before the stretcher: what it makes
+        // of them then falls to silence exactly where the end mark's frames sound.
+        const int64_t fade = endFade_.Length();
+        if (armed_ && !endFade_.FadingOut() && limit <= fade)
+            endFade_.StartOut(limit);
+        int64_t want = std::min<int64_t>(int64_t(InputChunk), limit);
+        if (armed_ && !endFade_.FadingOut())
+            want = std::min(want, limit - fade);
+        if (endFade_.OutLeft() > 0)
+            want = std::min(want, endFade_.OutLeft());
+        const auto n = std::size_t(want);
         const std::size_t got = n > 0 ? reader_->Read(input_.data(), n) : 0;
         if (got > 0) {
+            endFade_.Apply(input_.data(), got, int(channels));
             stretcher_.Put(input_.data(), got);
             segmentExpected_ += double(got) / speed_;
-            tail_.insert(tail_.end(), input_.begin(), input_.begin() + std::ptrdiff_t(got * channels));
-            if (tail_.size() > TailFrames * channels)
-                tail_.erase(tail_.begin(), tail_.end() - std::ptrdiff_t(TailFrames * channels));
         }
         if (n == 0 || got < n) {
-            // The segment's input is complete: its output is exactly its length at this
-            // speed, whatever the stretcher holds back or pads.
             closing_ = true;
             inputAtEnd_ = got < n;
-            target_ = int64_t(std::llround(segmentExpected_));
-            if (inputAtEnd_)
+            if (inputAtEnd_) {
+                // The file's end: its length at this speed, whatever the stretcher pads.
+                target_ = int64_t(std::llround(segmentExpected_));
                 stretcher_.Flush();
-            else
-                PadToTarget();
+            } else {
+                endFaded_ = true;
+                DrainToEnd();
+            }
         }
     }
     int64_t n = int64_t(want);
@@ -251,10 +261,10 @@ std::size_t PlaybackFeed::StretchStep(float* out, std::size_t want)
             return 0;
         }
         const int64_t fade = fader_.Length();
-        if (!inputAtEnd_ && !fader_.FadingOut() && left <= fade)
+        if (!inputAtEnd_ && !endFaded_ && !fader_.FadingOut() && left <= fade)
             fader_.StartOut(left);
         n = std::min(n, left);
-        if (!inputAtEnd_ && !fader_.FadingOut())
+        if (!inputAtEnd_ && !endFaded_ && !fader_.FadingOut())
             n = std::min(n, left - fade);
     }
     if (fader_.OutLeft() > 0)
@@ -270,30 +280,13 @@ std::size_t PlaybackFeed::StretchStep(float* out, std::size_t want)
     return got;
 }
 
-// Slowed down, the stretcher's last sequences need input from beyond the end; silence
-// there would leave a hole before the junction. The frames before the end, mirrored back
-// and forth, fill it: nothing from past the end is ever heard.
-void PlaybackFeed::PadToTarget()
+// The stretcher holds back the last of its input until more follows: a pad pushes it
+// out, and the segment ends where the faded end has been heard, before what the
+// stretcher makes of the pad alone. Slowed down, it would sound the end again after it.
+void PlaybackFeed::DrainToEnd()
 {
-    const std::size_t channels = std::size_t(format_.Channels);
-    const std::size_t frames = tail_.size() / channels;
-    if (frames == 0) {
-        stretcher_.Flush();
-        return;
-    }
-    bool backwards = true;
-    while (int64_t(stretcher_.Available()) < target_ - segmentOut_) {
-        for (std::size_t done = 0; done < frames;) {
-            const std::size_t n = std::min(InputChunk, frames - done);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t from = backwards ? frames - 1 - (done + i) : done + i;
-                std::copy_n(tail_.begin() + std::ptrdiff_t(from * channels), channels, input_.begin() + std::ptrdiff_t(i * channels));
-            }
-            stretcher_.Put(input_.data(), n);
-            done += n;
-        }
-        backwards = !backwards;
-    }
+    stretcher_.PushOut();
+    target_ = segmentOut_ + int64_t(stretcher_.FramesBeforePad());
 }
 
 void PlaybackFeed::Junction()

@@ -56,7 +56,7 @@ private:
     std::size_t BypassStep(float* out, std::size_t want);
     std::size_t StretchStep(float* out, std::size_t want);
     void Junction();
-    void PadToTarget();
+    void DrainToEnd();
     void BeginSegment(int64_t fileFrame);
     int64_t FileFrameNow() const;
     void AddAnchor(int64_t fileFrame, double rate, bool gap);
@@ -68,7 +68,7 @@ private:
     Fader fader_;
     Stretcher stretcher_;
     std::vector<float> input_;
-    std::vector<float> tail_; // the last input frames of the segment
+    Fader endFade_;           // stretched: the input's own fade-out before the end
 
     std::optional<Span> span_;
     bool armed_ = false;     // reading will meet span_'s end
@@ -89,6 +89,7 @@ private:
     double segmentExpected_ = 0; // output frames its input makes at the speeds it had
     int64_t segmentOut_ = 0;
     bool closing_ = false;
+    bool endFaded_ = false; // the input itself was faded out into the end
     int64_t target_ = 0;
     HeardMap::Anchor anchor_;
 

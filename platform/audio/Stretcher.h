@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace soundtouch {
 class SoundTouch;
@@ -26,6 +27,11 @@ public:
     void Put(const float* in, std::size_t frames);
     // Pushes out what is held back, padded with silence by the stretcher itself.
     void Flush();
+    // Ends the input: feeds a pad until everything taken in has come out, and keeps it.
+    void PushOut();
+    // Of what is available, the frames before the first made of the pad alone. After
+    // them a slowed stretcher would sound the last of the input again.
+    std::size_t FramesBeforePad() const;
     std::size_t Available() const;
     std::size_t Receive(float* out, std::size_t frames);
     // How far, in file frames, what sounds runs ahead of the nominal place on average:
@@ -35,6 +41,11 @@ public:
 private:
     std::unique_ptr<soundtouch::SoundTouch> touch_;
     double speed_ = 1.0;
+    std::size_t rate_ = 44100;
+    std::size_t channels_ = 1;
+    // What PushOut took out of SoundTouch, given out before anything else.
+    std::vector<float> held_;
+    std::size_t heldAt_ = 0;
 };
 
 } // namespace qvl

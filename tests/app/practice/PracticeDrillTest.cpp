@@ -91,9 +91,10 @@ TEST_F(PracticeDrillTest, PassesPausesInSamplesAndTheLadderThenTheNextSentence) 
     const int64_t pass = FrameAt(6950) - FrameAt(Sentence1);
     EXPECT_TRUE(runs[0].Sound);
     EXPECT_NEAR(runs[0].FirstFrame, FrameAt(Sentence1), 1.0);
-    // The stretcher, started by the seek, gives a ms or two less than the exact length.
+    // Stretched, a pass ends where its end is heard: up to a sequence of the stretcher
+    // (about 30 ms) off its length at that speed.
     EXPECT_NEAR(static_cast<double>(runs[0].Frames), static_cast<double>(pass) / 0.75,
-                static_cast<double>(FrameAt(5)))
+                static_cast<double>(FrameAt(30)))
         << "first at 0.75";
     EXPECT_FALSE(runs[1].Sound);
     EXPECT_EQ(runs[1].Frames, FrameAt(length)) << "a pause of the sentence's own length";
@@ -107,7 +108,7 @@ TEST_F(PracticeDrillTest, PassesPausesInSamplesAndTheLadderThenTheNextSentence) 
     EXPECT_NEAR(runs[4].FirstFrame, FrameAt(Sentence2), OneFrame);
     EXPECT_NEAR(static_cast<double>(runs[4].Frames),
                 static_cast<double>(FrameAt(10150) - FrameAt(Sentence2)) / 0.75,
-                static_cast<double>(FrameAt(5)))
+                static_cast<double>(FrameAt(30)))
         << "its first pass, whole, at the ladder's first speed";
     EXPECT_FALSE(runs[5].Sound);
     EXPECT_EQ(runs[5].Frames, FrameAt(10150 - Sentence2));

@@ -211,8 +211,9 @@ TEST_F(PlaybackFeedTest, BoundariesStayExactWhenStretched)
         player.Stop();
     }
 
-    // The passes, each beginning with its fade-in from the target, lie the stretched
-    // span apart.
+    // The passes, each beginning with its fade-in from the target, are all alike: the
+    // stretched span, give or take the stretcher's last sequence (a pass ends where the
+    // end mark is heard, not after a fixed count).
     for (const double speed : {0.75, 1.25}) {
         SCOPED_TRACE(speed);
         player.SetSpeed(speed);
@@ -228,9 +229,51 @@ TEST_F(PlaybackFeedTest, BoundariesStayExactWhenStretched)
                 junctions.push_back(i);
         ASSERT_GE(junctions.size(), 3u);
         const int64_t pass = std::llround(double(FrameAt(1500) - FrameAt(500)) / speed);
-        for (std::size_t j = 1; j < junctions.size(); ++j)
-            EXPECT_EQ(int64_t(junctions[j] - junctions[j - 1]), pass);
+        const auto first = int64_t(junctions[1] - junctions[0]);
+        EXPECT_NEAR(double(first), double(pass), double(FrameAt(25)));
+        for (std::size_t j = 2; j < junctions.size(); ++j)
+            EXPECT_EQ(int64_t(junctions[j] - junctions[j - 1]), first);
         player.Stop();
+    }
+}
+
+// Stretched, every pass ends on the end mark: the last frame heard is the one before it,
+// faded over the last few ms, and nothing follows it (no stretcher tail, no replay of
+// the frames before the end) until the next pass fades in at the target.
+TEST_F(PlaybackFeedTest, AStretchedPassEndsOnTheEndMarkFadedWithNothingAfter)
+{
+    sink->SetLatencyMs(0);
+    const int64_t end = FrameAt(1500), to = FrameAt(500);
+    for (const double speed : {0.75, 1.25}) {
+        SCOPED_TRACE(speed);
+        player.SetSpeed(speed);
+        player.SetSpan(SpanOf(1500, SpanAction::Wrap, 500));
+        player.SetStartPos(500);
+        player.Play();
+        sink->TakeSamples();
+        sink->Advance(5000);
+        const std::vector<HeardFrame> heard = ReadFrameNumbers(sink->TakeSamples());
+        player.Stop();
+        // Each pass begins where the target is heard at the start of its fade-in.
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            if (heard[i].Gain > 0 && heard[i].Gain < 1e-4 && std::llround(heard[i].Frame) == to)
+                starts.push_back(i);
+        ASSERT_GE(starts.size(), 3u);
+        for (std::size_t j = 1; j < starts.size(); ++j) {
+            SCOPED_TRACE(j);
+            std::size_t last = starts[j] - 1;
+            while (last > starts[j - 1] && heard[last].Gain < 1e-3)
+                --last;
+            // The frame heard last, against the one before the end mark.
+            EXPECT_NEAR(heard[last].Frame, double(end - 1), double(FrameAt(1))) << "frames";
+            for (std::size_t i = starts[j - 1]; i < starts[j]; ++i)
+                ASSERT_TRUE(heard[i].Gain < 1e-3 || heard[i].Frame < double(end)) << "from past the end, " << i;
+            // A fade, not a cut, and no longer than a stretched fade.
+            EXPECT_GT(heard[last - std::size_t(2 * Fade)].Gain, 0.95);
+            for (std::size_t i = last - std::size_t(2 * Fade); i < last; ++i)
+                ASSERT_LT(std::fabs(heard[i + 1].Gain - heard[i].Gain), 0.05) << i;
+        }
     }
 }
 
@@ -292,7 +335,7 @@ TEST_F(PlaybackFeedTest, ADrillMakesItsPassesAtTheirSpeedsWithExactGapsThenGoesO
     const int64_t gap = FrameAt(200);
     EXPECT_EQ(runs[0].second, span);
     EXPECT_EQ(runs[1].second, gap);
-    EXPECT_EQ(runs[2].second, std::llround(double(span) / 0.75));
+    EXPECT_NEAR(double(runs[2].second), double(span) / 0.75, double(FrameAt(25))) << "ends where its end is heard";
     EXPECT_EQ(runs[3].second, gap);
     EXPECT_EQ(runs[4].second, span) << "the third pass at the current speed";
     EXPECT_EQ(runs[5].second, gap);
