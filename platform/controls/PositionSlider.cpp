@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <utility>
 
 namespace qvl {
 
@@ -22,10 +23,16 @@ PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
         if (action == QAbstractSlider::SliderNoAction)
             return;
         setValue(sliderPosition());
+        clickOnly_ = false;
         UserMoved();
     });
-    // The end of a drag notifies even when the handle came back where it started.
-    connect(this, &QAbstractSlider::sliderReleased, this, [this] { UserMoved(); });
+    // The end of a drag notifies even when the handle came back where it started. A
+    // click on the groove is one move, told at the press: a second notice at its release
+    // would seek to the same place again.
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (!std::exchange(clickOnly_, false))
+            UserMoved();
+    });
 }
 
 int PositionSlider::Min() const {
@@ -126,8 +133,10 @@ void PositionSlider::mousePressEvent(QMouseEvent* event) {
         initStyleOption(&opt);
         const QStyle::SubControl hit = style()->hitTestComplexControl(
             QStyle::CC_Slider, &opt, event->position().toPoint(), this);
-        if (hit != QStyle::SC_SliderHandle)
+        if (hit != QStyle::SC_SliderHandle) {
             setSliderPosition(ValueAtPixel(event->position().toPoint().x()));
+            clickOnly_ = true;
+        }
     }
     // With the handle now under the pointer Qt takes the press as the start of a drag.
     QSlider::mousePressEvent(event);

@@ -41,6 +41,7 @@ class PositionSlider : public QSlider {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    bool clickOnly_ = false; // the press jumped the handle, and it has not moved since
     void UserMoved();
     void Notify();
     // Where the handle's centre can travel, in pixels along the groove.

@@ -186,13 +186,20 @@ TEST_P(PositionSliderInput, ClickOnTheGrooveJumpsThere) {
     // Not a page step from 0: the handle stands under the click.
     EXPECT_GT(slider->Position(), 65);
     EXPECT_LT(slider->Position(), 85);
-    // The jump, then the end of the drag that the press began.
-    ASSERT_EQ(listener.seen.size(), 2u);
-    EXPECT_EQ(listener.seen[0], slider->Position());
-    EXPECT_EQ(listener.seen[1], slider->Position());
+    // One click, one move: the release that ends it tells nothing more.
+    EXPECT_EQ(listener.seen, std::vector<int>{slider->Position()});
 
     QTest::mouseClick(slider.get(), Qt::LeftButton, {}, QPoint(1, slider->height() / 2));
     EXPECT_EQ(slider->Position(), 0);
+
+    // Pressed on the groove and dragged on: a drag, whose end is told as ever.
+    const QPoint pressed(slider->width() / 4, slider->height() / 2);
+    QTest::mousePress(slider.get(), Qt::LeftButton, {}, pressed);
+    Move(pressed + QPoint(40, 0));
+    const std::size_t beforeRelease = listener.seen.size();
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, {}, pressed + QPoint(40, 0));
+    ASSERT_EQ(listener.seen.size(), beforeRelease + 1);
+    EXPECT_EQ(listener.seen.back(), slider->Position());
 }
 
 TEST_P(PositionSliderInput, KeysNotifyEvenWhenThePositionStays) {
