@@ -10,7 +10,7 @@ void FeedRequests::PostReposition(const Reposition& move)
     if (move.Smooth && pending_.Move && !pending_.Move->Smooth) {
         // The output restarted and has not pulled since: nothing sounds, so the jump is
         // that restart's start, at the new target. The restart must not be lost.
-        pending_.Move = Reposition{move.Frame, false, move.Id};
+        pending_.Move = Reposition{move.Frame, false, move.Id, move.Reader};
     } else {
         pending_.Move = move;
     }

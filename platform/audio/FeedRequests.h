@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameReader.h"
 #include "Span.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
         // restart of the output. Id tells the player when that jump was made.
         bool Smooth = false;
         uint64_t Id = 0;
+        // Another file of the same format, taken up at the target: the old one's sound
+        // fades out first. The player keeps the old reader until the feed lets it go.
+        FrameReader* Reader = nullptr;
     };
     struct Taken {
         std::optional<Reposition> Move;

@@ -50,6 +50,9 @@ struct MediaPlayer::Impl {
 
     // The feed and what it shares with this thread; the reader is the feed's while open.
     std::unique_ptr<FrameReader> Reader;
+    // The file before the open one, handed over while it sounded: kept until the feed
+    // has taken up the new one.
+    std::unique_ptr<FrameReader> Retired;
     FeedRequests Requests;
     HeardMap Heard;
     PlaybackFeed Feed{Requests, Heard};
@@ -188,11 +191,13 @@ struct MediaPlayer::Impl {
             // into the target. A flush would cut the sound where the output stood.
             JumpDue = true;
             JumpFrame = frame;
-            Requests.PostReposition({frame, true, ++JumpId});
+            Requests.PostReposition({frame, true, ++JumpId, Reader.get()});
             return;
         }
         JumpDue = false;
         Sink->Restart([&] {
+            if (Feed.ReaderInUse() != Reader.get())
+                Feed.Attach(Reader.get());
             Feed.Restart({frame});
             Heard.Reset({0, frame, 1.0, 0, false});
         });
@@ -261,6 +266,8 @@ struct MediaPlayer::Impl {
     // and playback goes on silently, as it does when no server answers at open.
     void KeepOutput()
     {
+        if (Retired && Feed.ReaderInUse() != Retired.get())
+            Retired.reset();
         CorkWhenSilent();
         // The feed came to its end just as a jump was handed to it: the output pulls no
         // more, so the jump is made by a restart.
@@ -338,6 +345,30 @@ struct MediaPlayer::Impl {
         PostSpan();
     }
 
+    // Another file of the same format while the output sounds: the output is kept, and
+    // the feed takes the new file up at its next start, after the old sound's fade-out,
+    // as it does within one file. Closing the output would cut the old sound.
+    bool HandsOver(const FrameReader& reader) const
+    {
+        return State != PlayerMode::NotOpen && Sounding && !Retired && reader.Format() == Format
+               && Feed.Finished() == PlaybackFeed::Finish::None && !(FollowServer && Sink->IsSilent());
+    }
+
+    void HandOver(std::unique_ptr<FrameReader> reader, const std::optional<FileStamp>& stamp)
+    {
+        StopHere();
+        Retired = std::move(Reader);
+        Reader = std::move(reader);
+        LengthFrames = Reader->LengthFrames();
+        LengthMs = int32_t(std::min<int64_t>(LengthFrames * 1000 / Format.Rate, INT32_MAX));
+        Stamp = stamp;
+        HeldMs = 0;
+        HeldFrame = 0;
+        FadeFrames = false;
+        Requests.PostSpeed(Speed);
+        PostSpan();
+    }
+
     void RequireOpen() const
     {
         if (State == PlayerMode::NotOpen)
@@ -383,6 +414,10 @@ void MediaPlayer::Open()
     }
     if (p.KeepsOpenFile(stamp, *reader)) {
         p.Rewind();
+        return;
+    }
+    if (p.HandsOver(*reader)) {
+        p.HandOver(std::move(reader), stamp);
         return;
     }
     Close();
@@ -431,6 +466,7 @@ void MediaPlayer::Close()
     p.Sink->Close();
     p.Feed.Attach(nullptr);
     p.Reader.reset();
+    p.Retired.reset();
     p.State = PlayerMode::NotOpen;
     p.Stamp.reset();
     p.Sounding = false;

@@ -16,6 +16,7 @@ PlaybackFeed::PlaybackFeed(FeedRequests& requests, HeardMap& heard) : requests_(
 void PlaybackFeed::Attach(FrameReader* reader)
 {
     reader_ = reader;
+    readerInUse_ = reader;
     finish_ = Finish::None;
     delivered_ = 0;
     silentFrom_ = -1;
@@ -73,6 +74,7 @@ void PlaybackFeed::Reposition(const FeedRequests::Reposition& move)
 {
     out_ = 0;
     jump_.reset();
+    TakeUp(move);
     SeekTo(move.Frame);
     if (move.Id != 0) {
         // A jump that became a restart's start is made, from the first frame delivered.
@@ -101,6 +103,15 @@ void PlaybackFeed::SmoothJump(const FeedRequests::Reposition& move)
 bool PlaybackFeed::JumpNow() const
 {
     return out_ == 0 || fader_.Silent() || boundary_ || silent_ || pausing_ || gapLeft_ > 0 || finishing_ != Finish::None;
+}
+
+// The file a move goes to, when it is another one.
+void PlaybackFeed::TakeUp(const FeedRequests::Reposition& move)
+{
+    if (move.Reader && move.Reader != reader_) {
+        reader_ = move.Reader;
+        readerInUse_ = reader_;
+    }
 }
 
 void PlaybackFeed::SeekTo(int64_t frame)
@@ -294,6 +305,10 @@ void PlaybackFeed::Junction()
     boundary_ = false;
     if (pausing_) {
         silentAt_ = jump_ ? jump_->Frame : FileFrameNow();
+        if (jump_) {
+            TakeUp(*jump_);
+            reader_->Seek(jump_->Frame);
+        }
         jump_.reset();
         AddAnchor(silentAt_, 0.0, false);
         silent_ = true;
@@ -344,6 +359,7 @@ std::size_t PlaybackFeed::Pull(float* out, std::size_t frames)
         // A pause's fade-out under way takes the jump's target as where to go on from.
         if (jump_ && JumpNow() && !(pausing_ && !silent_ && finishing_ == Finish::None)) {
             const uint64_t id = jump_->Id;
+            TakeUp(*jump_);
             SeekTo(jump_->Frame);
             jump_.reset();
             jumpedAt_ = out_;

@@ -33,6 +33,9 @@ public:
 
     std::size_t Pull(float* out, std::size_t frames) override;
 
+    // The reader the feed reads now; another one handed over is no longer touched.
+    const FrameReader* ReaderInUse() const { return readerInUse_.load(); }
+
     // Read from any thread.
     Finish Finished() const { return finish_.load(); }
     int64_t Delivered() const { return delivered_.load(); }
@@ -49,6 +52,7 @@ private:
     void Reposition(const FeedRequests::Reposition& move);
     void SmoothJump(const FeedRequests::Reposition& move);
     void SeekTo(int64_t frame);
+    void TakeUp(const FeedRequests::Reposition& move);
     bool JumpNow() const;
     void ApplySpan(const std::optional<Span>& span);
     void ApplySpeed();
@@ -94,6 +98,7 @@ private:
     HeardMap::Anchor anchor_;
 
     int64_t out_ = 0; // delivered since the last restart, the feed's own count
+    std::atomic<const FrameReader*> readerInUse_{nullptr};
     std::atomic<Finish> finish_{Finish::None};
     std::atomic<int64_t> delivered_{0};
     std::atomic<int64_t> silentFrom_{-1};

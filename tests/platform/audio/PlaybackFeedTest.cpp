@@ -368,6 +368,41 @@ TEST_F(PlaybackFeedTest, PlaysPostedTogetherMakeOneStart)
     EXPECT_EQ(player.Position(), 1100);
 }
 
+// A lesson in another voice file, chosen while one plays: the old sound fades out, then
+// the new file's start fades in, through the same output, as within one file.
+TEST_F(PlaybackFeedTest, AnotherFileWhilePlayingFadesTheOldSoundOutFirst)
+{
+    std::vector<std::function<void()>> posted;
+    player.SetPoster([&](std::function<void()> call) { posted.push_back(std::move(call)); });
+    player.SetStartPos(300);
+    player.Play();
+    for (auto& call : std::exchange(posted, {}))
+        call();
+    sink->Advance(200);
+    Heard();
+    // As the study window chooses a lesson: open, then play from its start, one handler.
+    player.FileName = "another";
+    player.Open();
+    player.SetStartPos(2000);
+    player.Play();
+    for (auto& call : std::exchange(posted, {}))
+        call();
+    EXPECT_EQ(player.Position(), 2000);
+    sink->Advance(200);
+    EXPECT_EQ(player.Position(), 2200 - 30 - PlaybackFeed::FadeMs) << "from the target once it is heard";
+
+    const std::vector<HeardFrame> heard = Heard();
+    const int64_t held = FrameAt(500 + 30) - FrameAt(500);
+    ExpectFrames(heard, 0, FrameAt(500), FrameAt(530) - 1);
+    ExpectRamp(heard, std::size_t(held), Fade, false);
+    ExpectRamp(heard, std::size_t(held + Fade), Fade, true);
+    ExpectFrames(heard, std::size_t(held + 2 * Fade), FrameAt(2000) + Fade, FrameAt(2000) + Fade + 1000);
+    double step = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        step = std::max(step, std::fabs(heard[i].Gain - heard[i - 1].Gain));
+    EXPECT_LT(step, 0.01) << "largest step of the gain from one frame to the next";
+}
+
 // A play while playing restarts nothing: what the output holds is heard, the old sound
 // goes on into a 5 ms fade-out, and the target is the very next frame, faded in. The
 // position reads the target from the call on and advances from it once it is heard.
