@@ -1,4 +1,6 @@
 #include "PulseRecorder.h"
+#include "TakeRecording.h"
+#include "TakeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -255,6 +260,91 @@ TEST(PulseRecorder, AnOutputsMonitorIsNoMicrophoneAndNoServerIsNoInput) {
     ::setenv("PULSE_SERVER", real.c_str(), 1);
     EXPECT_EQ(started.Failure, InputFailure::NoServer);
     EXPECT_FALSE(started.Recorder);
+}
+
+TEST(PulseRecorder, ATakeOfASentenceIsCutToItsMomentsTrimmedToItsSpeechAndKept) {
+    ExpectTestServer();
+    const std::string folder = testing::TempDir() + "/qvl-take-rec-" + std::to_string(::getpid());
+    std::filesystem::remove_all(folder);
+    const TakeStore store(folder);
+    const TakePlace place{"/courses/Quorvel", 2, 7, 1000, 2500};
+    PipeMicrophone microphone;
+    ASSERT_TRUE(microphone.Ready()) << "the server refused a pipe source";
+
+    // A whole take: half a second of silence, a second of voice, a fifth of silence.
+    {
+        TakeRecording::Started started = TakeRecording::Start(place);
+        ASSERT_EQ(started.Failure, InputFailure::None);
+        {
+            Speaker speaker(microphone, Rate, Rate / 2);
+            ASSERT_TRUE(Await(10s, [&] { return speaker.Done(); }));
+        }
+        std::this_thread::sleep_for(100ms);
+        const TakeRecording::Result result = started.Recording->Finish(store, 1000);
+        EXPECT_FALSE(result.InputLost);
+        EXPECT_EQ(result.WriteError, "");
+        ASSERT_EQ(store.Takes(place), std::vector<std::string>{result.Path});
+        const std::optional<TakeSound> kept = ReadTake(result.Path);
+        ASSERT_TRUE(kept);
+        const int64_t start = SignalStart(result.Take.Samples);
+        // The sentences' margins: 150 ms before the voice, up to 150 ms after it.
+        EXPECT_NEAR(static_cast<double>(start), Rate * 0.150, Rate * 0.010);
+        EXPECT_NEAR(static_cast<double>(result.Take.Samples.size()), Rate * 1.3, Rate * 0.020);
+        EXPECT_EQ(kept->Samples.size(), result.Take.Samples.size());
+    }
+
+    // Cut to a stretch that begins half-way through the voice: the take begins there.
+    {
+        TakeRecording::Started started = TakeRecording::Start(place);
+        ASSERT_EQ(started.Failure, InputFailure::None);
+        Clock::time_point due;
+        {
+            Speaker speaker(microphone, Rate, Rate / 2);
+            ASSERT_TRUE(Await(10s, [&] { return speaker.Done(); }));
+            due = speaker.First();
+        }
+        std::this_thread::sleep_for(100ms);
+        const TakeRecording::Result result =
+            started.Recording->Finish(store, 2000, due + 500ms, due + 1100ms);
+        ASSERT_FALSE(result.Take.Samples.empty());
+        // The signal repeats every 4093 frames: its value gives the place within a
+        // repetition, and the one nearest the cut is the place.
+        const int64_t residue =
+            static_cast<int64_t>(std::lround(result.Take.Samples.front() * 8192.0F)) - 1;
+        const int64_t cut = Rate / 2;
+        const int64_t at = residue + (cut - residue + 4093 / 2) / 4093 * 4093;
+        EXPECT_NEAR(static_cast<double>(at), static_cast<double>(cut), Rate * 0.020)
+            << "the take begins where the cut does";
+        EXPECT_EQ(store.Takes(place).size(), 2U);
+    }
+
+    // Nothing said: no take is kept. A store that cannot be written: the take stays.
+    {
+        TakeRecording::Started started = TakeRecording::Start(place);
+        ASSERT_EQ(started.Failure, InputFailure::None);
+        std::this_thread::sleep_for(300ms);
+        const TakeRecording::Result result = started.Recording->Finish(store, 3000);
+        EXPECT_TRUE(result.Take.Samples.empty());
+        EXPECT_EQ(result.Path, "");
+        EXPECT_EQ(store.Takes(place).size(), 2U);
+    }
+    {
+        std::ofstream(folder + "/file") << "x";
+        TakeRecording::Started started = TakeRecording::Start(place);
+        ASSERT_EQ(started.Failure, InputFailure::None);
+        {
+            Speaker speaker(microphone, Rate / 2, Rate / 4);
+            ASSERT_TRUE(Await(10s, [&] { return speaker.Done(); }));
+        }
+        std::this_thread::sleep_for(100ms);
+        const TakeRecording::Result result =
+            started.Recording->Finish(TakeStore(folder + "/file/x"), 4000);
+        EXPECT_NE(result.WriteError.find("Cannot create file"), std::string::npos)
+            << result.WriteError;
+        EXPECT_EQ(result.Path, "");
+        EXPECT_GE(SignalStart(result.Take.Samples), 0) << "the take is kept for the comparison";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

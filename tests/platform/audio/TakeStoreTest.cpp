@@ -1,5 +1,6 @@
 #include "TakeStore.h"
 #include "Error.h"
+#include "TakeRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,26 @@ TEST_F(TakeStoreTest, ALessonsTakesAreRemovedTogetherAndOnlyThem) {
     EXPECT_TRUE(store.Takes(place_).empty());
     EXPECT_TRUE(store.Takes(second).empty());
     EXPECT_EQ(store.Takes(nextLesson), std::vector<std::string>{kept});
+}
+
+TEST(TakeTrimTest, ATakeKeepsItsSpeechAndTheSentencesMarginsOnly) {
+    // Silence, a voice of syllables, silence; and silence alone.
+    constexpr int Rate = 16000;
+    TakeSound take{Rate, std::vector<float>(static_cast<std::size_t>(Rate * 2.5), 0.0F)};
+    for (int i = Rate / 2; i < Rate * 3 / 2; ++i) {
+        const double t = static_cast<double>(i) / Rate;
+        take.Samples[static_cast<std::size_t>(i)] = static_cast<float>(
+            0.3 * (0.6 + 0.4 * std::sin(2 * M_PI * 4 * t)) * std::sin(2 * M_PI * 180 * t));
+    }
+    const TakeSound trimmed = TrimToSpeech(take);
+    EXPECT_EQ(trimmed.Rate, Rate);
+    // 150 ms before the voice and 150 ms after it.
+    ASSERT_EQ(trimmed.Samples.size(), static_cast<std::size_t>(Rate * 1.3));
+    EXPECT_EQ(trimmed.Samples[Rate * 3 / 20 - 1], 0.0F);
+    EXPECT_EQ(trimmed.Samples[Rate * 3 / 20 + 1], take.Samples[Rate / 2 + 1]);
+
+    EXPECT_TRUE(TrimToSpeech({Rate, std::vector<float>(Rate, 0.0F)}).Samples.empty());
+    EXPECT_TRUE(TrimToSpeech({Rate, {}}).Samples.empty());
 }
 
 } // namespace
