@@ -188,11 +188,16 @@ Solution Solve(const std::vector<Point>& points, const std::vector<double>& expe
     return solution;
 }
 
-std::vector<double> Expected(const std::vector<int>& syllables, double msPerSyllable) {
+double Weight(int syllables, const SentenceAlignParams& params) {
+    return std::max(1, syllables) + params.ExtraSyllables;
+}
+
+std::vector<double> Expected(const std::vector<int>& syllables, double msPerSyllable,
+                             const SentenceAlignParams& params) {
     std::vector<double> expected;
     expected.reserve(syllables.size());
     for (const int s : syllables) {
-        expected.push_back(std::max(1, s) * msPerSyllable);
+        expected.push_back(Weight(s, params) * msPerSyllable);
     }
     return expected;
 }
@@ -217,12 +222,14 @@ std::vector<AlignedSentence> AlignSentences(const std::vector<float>& rms10ms,
     const std::vector<Point> points =
         Points(rms10ms, runs, spanStartMs, spanEndMs, threshold, params);
     const int64_t total = points.back().SpeechBefore;
-    int64_t totalSyllables = 0;
+    double totalSyllables = 0.0, spoken = 0.0;
     for (const int s : syllables) {
-        totalSyllables += std::max(1, s);
+        totalSyllables += Weight(s, params);
+        spoken += std::max(1, s);
     }
-    const double rate = double(total) / double(totalSyllables);
-    if (rate < params.MinMsPerSyllable || rate > params.MaxMsPerSyllable) {
+    const double rate = double(total) / totalSyllables;
+    if (double(total) / spoken < params.MinMsPerSyllable ||
+        double(total) / spoken > params.MaxMsPerSyllable) {
         return {};
     }
     // The whole text at the lesson's rate, or, for a reader who left sentences out,
@@ -230,7 +237,7 @@ std::vector<AlignedSentence> AlignSentences(const std::vector<float>& rms10ms,
     Solution best;
     for (double factor = 1.0 / params.RateSearch; factor <= params.RateSearch * 1.0001;
          factor *= params.RateStep) {
-        Solution s = Solve(points, Expected(syllables, rate * factor), params);
+        Solution s = Solve(points, Expected(syllables, rate * factor, params), params);
         if (s.Cost < best.Cost) {
             best = std::move(s);
         }

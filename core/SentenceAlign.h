@@ -8,6 +8,9 @@ namespace qvl {
 
 // What placing a text's sentences on the speech weighs; costs are natural logs.
 struct SentenceAlignParams {
+    // A sentence takes this many syllables' time more than its syllables: short ones are
+    // said slower, at their start and their end.
+    double ExtraSyllables = 2.0;
     // A sentence whose speech lasts f times its expected share costs Weight * ln(f)^2.
     double DurationWeight = 8.0;
     // Nor shorter nor longer than this factor of its share.
@@ -18,12 +21,12 @@ struct SentenceAlignParams {
     // A boundary inside speech (two sentences said without a pause) counts as a pause
     // of this length, less for a quieter point, and sits at least EdgeMs from a run's
     // ends; points are looked at no closer than SplitSpacingMs to each other.
-    double SplitPauseMs = 30.0;
+    double SplitPauseMs = 10.0;
     double QuietWeight = 1.5;
     int32_t SplitEdgeMs = 150;
     int32_t SplitSpacingMs = 200;
     // A sentence of the text the recording leaves out.
-    double MissingCost = 4.0;
+    double MissingCost = 3.0;
     // The speaking rate is searched within this factor of the whole text's over the
     // lesson's speech, in these steps.
     double RateSearch = 1.35;

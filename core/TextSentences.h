@@ -26,6 +26,10 @@ std::vector<TextSpan> SplitEnglishSentences(std::string_view text);
 // before a line break or the end) with the full-width closing quotes after them.
 std::vector<TextSpan> SplitChineseSentences(std::string_view text);
 
+// A lesson text's bytes as the splitting reads them: UTF-16 with its mark becomes
+// UTF-8, a UTF-8 mark is dropped, other bytes stay (GBK's never look like an ASCII stop).
+std::string SentenceTextOf(std::string_view bytes);
+
 // How long a stretch of English takes to say: its syllables, estimated from the
 // spelling (groups of vowels, a silent final "e", one per digit). A word split with a
 // hyphen at a line end counts as one word.

@@ -3,9 +3,12 @@
 #include "FileAccess.h"
 #include "FrameIndexCache.h"
 #include "LessonProposal.h"
+#include "LessonSentences.h"
 #include "LessonTable.h"
 #include "OptionsFile.h"
+#include "ReadableFile.h"
 #include "SpeechRuns.h"
+#include "TextSentences.h"
 #include "TimeValue.h"
 #include "VoiceAnalysis.h"
 #include "VoiceLevels.h"
@@ -172,7 +175,9 @@ std::shared_ptr<const qvl::VoiceLevels> Analyse(const std::string& path) {
     return levels;
 }
 
-void PrintSentences(const qvl::VoiceLevels& levels, int32_t fromMs, int32_t toMs) {
+// text: the lesson's English text, empty for the pauses alone.
+void PrintSentences(const qvl::VoiceLevels& levels, int32_t fromMs, int32_t toMs,
+                    const std::string& text) {
     const int32_t lengthMs = levels.LengthMs();
     if (fromMs >= lengthMs) {
         Fail("START_MS " + std::to_string(fromMs) + " lies past the end of the recording (" +
@@ -183,14 +188,26 @@ void PrintSentences(const qvl::VoiceLevels& levels, int32_t fromMs, int32_t toMs
              qvl::FormatTime(lengthMs));
         toMs = lengthMs;
     }
-    const std::vector<qvl::MsSpan> sentences = qvl::FindSentences(levels.Rms10ms, fromMs, toMs);
+    const qvl::LessonSentences found = qvl::FindLessonSentences(levels.Rms10ms, fromMs, toMs, text);
     std::string lines;
-    for (const qvl::MsSpan& s : sentences) {
-        lines += std::to_string(s.StartMs) + "," + std::to_string(s.EndMs) + "\n";
+    for (const qvl::AlignedSentence& s : found.Sentences) {
+        lines += std::to_string(s.Span.StartMs) + "," + std::to_string(s.Span.EndMs) + "\n";
     }
     Emit(lines);
-    std::fprintf(stderr, "prjqvl-marks: %zu sentences from %s to %s\n", sentences.size(),
-                 qvl::FormatTime(fromMs).c_str(), qvl::FormatTime(toMs).c_str());
+    const char* from = "";
+    switch (found.Source) {
+    case qvl::SentenceSource::Text:
+        from = ", of the text";
+        break;
+    case qvl::SentenceSource::NoText:
+        from = text.empty() ? "" : ", from the pauses alone: the text holds no sentence";
+        break;
+    case qvl::SentenceSource::NoFit:
+        from = ", from the pauses alone: the text does not fit the sound";
+        break;
+    }
+    std::fprintf(stderr, "prjqvl-marks: %zu sentences from %s to %s%s\n", found.Sentences.size(),
+                 qvl::FormatTime(fromMs).c_str(), qvl::FormatTime(toMs).c_str(), from);
 }
 
 // The lessons of the run, each with what its English text gives; says which lessons are
@@ -292,8 +309,13 @@ int main(int argc, char** argv) {
         QStringLiteral("sentences"),
         QStringLiteral("Print the sentences from START_MS to END_MS (the next argument) instead."),
         QStringLiteral("START_MS"));
+    const QCommandLineOption textOption(
+        QStringLiteral("text"),
+        QStringLiteral("With --sentences: the stretch's English text, whose sentences are placed "
+                       "on the sound (default: the pauses alone)."),
+        QStringLiteral("FILE"));
     const QList<QCommandLineOption> options{courseOption, bookOption, firstOption, countOption,
-                                            sentencesOption};
+                                            sentencesOption, textOption};
     parser.addOptions(options);
     parser.addPositionalArgument(QStringLiteral("VOICE.mp3"), QStringLiteral("The recording."));
 
@@ -327,11 +349,22 @@ int main(int argc, char** argv) {
             if (toMs <= fromMs) {
                 Fail("--sentences wants 0 <= START_MS < END_MS");
             }
+            std::string text;
+            if (parser.isSet(textOption)) {
+                const std::string path = qvl::AbsolutePath(Local(parser.value(textOption)));
+                if (const std::string wrong = WhatIsWrong(path); !wrong.empty()) {
+                    Fail("Cannot open file \"" + path + "\": " + wrong);
+                }
+                text = qvl::SentenceTextOf(qvl::ReadFileBytes(path, qvl::TextFileCap));
+            }
             const std::string voice = VoicePath(courseDir, Local(args.front()));
-            PrintSentences(*Analyse(voice), fromMs, toMs);
+            PrintSentences(*Analyse(voice), fromMs, toMs, text);
             return 0;
         }
 
+        if (parser.isSet(textOption)) {
+            Fail("--text goes with --sentences");
+        }
         if (!parser.isSet(bookOption)) {
             Fail("--book N (or --sentences) is needed (see --help)");
         }

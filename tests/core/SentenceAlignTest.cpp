@@ -38,9 +38,10 @@ void ExpectInPauses(const std::vector<AlignedSentence>& got, const Reading& r, i
     }
 }
 
-// 180 ms a syllable, give or take what real sentences vary by.
+// 160 ms a syllable and a little more for each sentence, give or take what real
+// sentences vary by.
 int32_t Said(int syllables, double factor = 1.0) {
-    return static_cast<int32_t>(syllables * 180 * factor) / 10 * 10;
+    return static_cast<int32_t>((syllables + 2) * 160 * factor) / 10 * 10;
 }
 
 std::vector<Reading> Readings() {
@@ -92,8 +93,8 @@ std::vector<Reading> Readings() {
     }
     {
         // The reader left sentence 2 out.
-        Reading r{"a sentence not read", {6, 10, 12, 8, 10}, {}, {}};
-        const int32_t s[] = {Said(6), Said(10, 1.05), Said(8, 0.95), Said(10)};
+        Reading r{"a sentence not read", {6, 10, 4, 8, 14}, {}, {}};
+        const int32_t s[] = {Said(6), Said(10, 1.05), Said(8, 0.95), Said(14)};
         r.Pieces = {Quiet(700), Talk(s[0]), Quiet(500), Talk(s[1]), Quiet(450),
                     Talk(s[2]), Quiet(550), Talk(s[3]), Quiet(700)};
         int32_t at = 700;

@@ -141,6 +141,18 @@ TEST(ChineseSplit, ReflowedTextHasTheSameSentences) {
     EXPECT_EQ(flowed, plain);
 }
 
+TEST(SentenceTextOf, ReadsTheEncodingsOfLessonTexts) {
+    using namespace std::string_literals;
+    const std::string text = "Hi. Go\xE2\x80\x99s on."; // with a ’
+    EXPECT_EQ(SentenceTextOf(text), text);
+    EXPECT_EQ(SentenceTextOf("\xEF\xBB\xBF" + text), text);
+    EXPECT_EQ(SentenceTextOf("\xFF\xFEH\0i\0.\0 \0G\0o\0\x19\x20s\0 \0o\0n\0.\0"s), text);
+    EXPECT_EQ(SentenceTextOf("\xFE\xFF\0H\0i\0.\0 \0G\0o\x20\x19\0s\0 \0o\0n\0."s), text);
+    // GBK stays as it is: its bytes never read as a stop.
+    EXPECT_EQ(SentenceTextOf("\xC4\xE3\xBA\xC3. B."), "\xC4\xE3\xBA\xC3. B.");
+    EXPECT_EQ(SplitEnglishSentences(SentenceTextOf("\xFF\xFET\0\r\0\n\0G\0o\0.\0 \0B\0e\0.\0"s)).size(), 3U);
+}
+
 TEST(EnglishSyllables, CountsWhatIsSaid) {
     const struct {
         const char* Text;
