@@ -340,6 +340,16 @@
         <extracomment>Shadowing: a pause twice as long as the sentence.</extracomment>
         <translation>停顿 ×2</translation>
     </message>
+    <message>
+        <source>The sentences come from the pauses alone: the lesson has no English text.</source>
+        <extracomment>The practice note when a lesson is chosen whose English text is missing or empty: its sentences are found from the recording&apos;s pauses only.</extracomment>
+        <translation>句子仅由停顿划分：本课没有英文课文。</translation>
+    </message>
+    <message>
+        <source>The sentences come from the pauses alone: the English text does not fit the sound.</source>
+        <extracomment>The practice note when a lesson&apos;s English text is far longer or shorter than its recording: its sentences are found from the recording&apos;s pauses only.</extracomment>
+        <translation>句子仅由停顿划分：英文课文与录音对不上。</translation>
+    </message>
 </context>
 <context>
     <name>ReadError</name>

@@ -1,5 +1,6 @@
 #include "PracticeController.h"
 
+#include "LessonSentences.h"
 #include "PracticeHost.h"
 #include "TimeValue.h"
 #include "UserSettings.h"
@@ -66,7 +67,17 @@ void PracticeController::UpdateSentences() {
     if (levels_ != nullptr && host_.VoiceOpen()) {
         // A lesson without an end mark runs to the end of its voice file.
         const int32_t end = marks.EndMs > marks.StartMs ? marks.EndMs : levels_->LengthMs();
-        sentences_ = FindSentences(levels_->Rms10ms, marks.StartMs, end);
+        const std::optional<std::string> text = host_.EnglishText();
+        const LessonSentences found =
+            FindLessonSentences(levels_->Rms10ms, marks.StartMs, end, text.value_or(""));
+        sentences_ = found.Spans();
+        if (text.has_value() && !sentences_.empty()) {
+            if (found.Source == SentenceSource::NoText) {
+                Note(PracticeNote::PausesNoText);
+            } else if (found.Source == SentenceSource::NoFit) {
+                Note(PracticeNote::PausesNoFit);
+            }
+        }
     }
     std::vector<int32_t> starts;
     starts.reserve(sentences_.size());

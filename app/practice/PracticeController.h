@@ -22,6 +22,9 @@ enum class PracticeNote {
     NoSentences,
     FirstSentence,
     LastSentence,
+    // The sentences come from the pauses alone, and why.
+    PausesNoText,
+    PausesNoFit,
 };
 
 // Everything below the lesson: its sentences (from the voice file's levels, inside the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qvl {
@@ -39,6 +40,10 @@ class PracticeHost {
     virtual void ClearLoop() = 0; // off; A and B stay
     // Where the lesson's sentences start, in the voice file, marked on the slider.
     virtual void ShowSentenceStarts(const std::vector<int32_t>& startsMs) = 0;
+
+    // The lesson's English text as its pane shows it ("" when the lesson has none);
+    // nothing while a lesson's selection has not loaded it yet.
+    virtual std::optional<std::string> EnglishText() const = 0;
 
     // The open voice file's levels as the program's analysis has them (null: not yet);
     // nothing when no analysis runs and the levels are handed in.

@@ -311,6 +311,17 @@ void PracticeStrip::ShowNote(PracticeNote note) {
         //: The practice note after "▶|" on the lesson's last sentence: none after it.
         ShowStatus(tr("This is the lesson's last sentence."));
         return;
+    case PracticeNote::PausesNoText:
+        //: The practice note when a lesson is chosen whose English text is missing or empty:
+        //: its sentences are found from the recording's pauses only.
+        ShowStatus(tr("The sentences come from the pauses alone: the lesson has no English text."));
+        return;
+    case PracticeNote::PausesNoFit:
+        //: The practice note when a lesson's English text is far longer or shorter than its
+        //: recording: its sentences are found from the recording's pauses only.
+        ShowStatus(tr("The sentences come from the pauses alone: the English text does not fit "
+                      "the sound."));
+        return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
 #include "ProgramState.h"
+#include "TextPane.h"
 #include "TimeValue.h"
 #include "UqvlMain.h"
 #include "UqvlSet.h"
@@ -84,6 +85,14 @@ void PracticeLink::ShowSentenceStarts(const std::vector<int32_t>& startsMs) {
         ticks.push_back(TimeToSliderPos(SubtractTimes(start, form_.State.MarkStart)));
     }
     form_.TrackBar1->SetTicks(std::move(ticks));
+}
+
+std::optional<std::string> PracticeLink::EnglishText() const {
+    // Selection clears the path before it loads the pane.
+    if (form_.State.EnglishPath.Empty()) {
+        return std::nullopt;
+    }
+    return form_.Memo1->Text();
 }
 
 std::optional<std::shared_ptr<const VoiceLevels>> PracticeLink::AnalysedLevels() const {

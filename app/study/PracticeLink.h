@@ -25,6 +25,7 @@ class PracticeLink : public PracticeHost {
     void ShowLoop(const MsSpan& loop) override;
     void ClearLoop() override;
     void ShowSentenceStarts(const std::vector<int32_t>& startsMs) override;
+    std::optional<std::string> EnglishText() const override;
     std::optional<std::shared_ptr<const VoiceLevels>> AnalysedLevels() const override;
 
   private:

@@ -108,6 +108,7 @@ void TFormMain::ListBox1Click() {
     if (LoadIfPresent(*Memo1, State.CourseDir, State.EnglishPath.Str()) && CheckAMET->isChecked()) {
         ReflowEnglish();
     }
+    Practice->Controller().UpdateSentences(); // now placed by the text's sentences
     SyncTitle();
     State.ChinesePath = ChinesePathOf(State.CurBook, slot);
     if (LoadIfPresent(*Memo2, State.CourseDir, State.ChinesePath.Str()) && CheckAMET->isChecked()) {

@@ -1,11 +1,15 @@
-// The sentences the program finds in the demo course's recordings, against where the
-// course's script put them (its sentences.csv): every sentence found, each boundary
-// inside the pause around it.
-#include "SpeechRuns.h"
+// The sentences the program finds in the demo course's recordings with the lessons'
+// texts, against where the course's script put them (its sentences.csv): every sentence
+// found, each boundary inside the pause around it, also where the pauses between
+// sentences are as short as a natural reader makes them.
+#include "LessonSentences.h"
+#include "ReadableFile.h"
+#include "TextSentences.h"
 #include "VoiceAnalysis.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,11 +85,24 @@ class DemoSentencesTest : public ::testing::Test {
     std::string dir_;
 };
 
+// Where the course keeps a lesson's English text: book 1 numbers its lessons 1, 3, 5 ...
+std::string EnglishFile(int book, int slot) {
+    char name[48];
+    if (book == 0) {
+        std::snprintf(name, sizeof name, "/qvl1/english/%03d.txt", slot * 2 + 1);
+    } else {
+        std::snprintf(name, sizeof name, "/qvl%d/english/%02d.txt", book + 1, slot + 1);
+    }
+    return name;
+}
+
 // Each sentence found must start after the speech before it has ended and no later
 // than its own speech starts, and end after its speech, before the next one starts.
-void CheckLesson(const std::vector<float>& rms, const Lesson& lesson, int32_t fromMs,
-                 int32_t toMs, const std::string& name) {
-    const std::vector<MsSpan> found = FindSentences(rms, fromMs, toMs);
+void CheckLesson(const std::vector<float>& rms, const Lesson& lesson, const std::string& text,
+                 int32_t fromMs, int32_t toMs, const std::string& name) {
+    const LessonSentences sentences = FindLessonSentences(rms, fromMs, toMs, text);
+    EXPECT_EQ(sentences.Source, SentenceSource::Text) << name;
+    const std::vector<MsSpan> found = sentences.Spans();
     const std::vector<Sentence>& truth = lesson.Sentences;
     ASSERT_EQ(found.size(), truth.size()) << name;
     for (std::size_t i = 0; i < truth.size(); ++i) {
@@ -100,10 +117,12 @@ void CheckLesson(const std::vector<float>& rms, const Lesson& lesson, int32_t fr
 }
 
 TEST_F(DemoSentencesTest, EverySentenceIsFoundWithItsBoundariesInItsPauses) {
-    // Other voices, speeds, pauses and noise levels pass as well (the note of the
-    // analysis lists them); one course keeps the test quick.
+    // Other voices, speeds, pauses and noise levels pass as well
+    // (bench/marks/sentence-accuracy.sh); two courses keep the test quick.
     const Course courses[] = {
         {"the demo course", "default", ""},
+        {"another voice, pauses of 250 ms to a second, under noise", "ranged",
+         "--voice en-gb --speed 120 --pause 250-1000 --seed 3 --noise -45"},
     };
     for (const Course& course : courses) {
         SCOPED_TRACE(course.Name);
@@ -121,13 +140,16 @@ TEST_F(DemoSentencesTest, EverySentenceIsFoundWithItsBoundariesInItsPauses) {
         }
         for (const auto& [lessonKey, lesson] : truth) {
             const std::vector<float>& rms = levels.at(lesson.VoiceFile)->Rms10ms;
-            const std::string name = "book " + std::to_string(lessonKey.first + 1) + " slot " +
-                                     std::to_string(lessonKey.second);
+            const auto [book, slot] = lessonKey;
+            const std::string name =
+                "book " + std::to_string(book + 1) + " slot " + std::to_string(slot);
+            const std::string text =
+                SentenceTextOf(ReadFileBytes(folder + EnglishFile(book, slot), TextFileCap));
             // The lesson's marks, which sit where its speech starts and ends.
-            CheckLesson(rms, lesson, lesson.Sentences.front().StartMs,
+            CheckLesson(rms, lesson, text, lesson.Sentences.front().StartMs,
                         lesson.Sentences.back().EndMs, name);
             // Marks set by hand a little into the silence around it.
-            CheckLesson(rms, lesson, lesson.Sentences.front().StartMs - 400,
+            CheckLesson(rms, lesson, text, lesson.Sentences.front().StartMs - 400,
                         lesson.Sentences.back().EndMs + 400, name + ", wider");
         }
     }
