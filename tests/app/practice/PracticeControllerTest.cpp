@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ class FakeHost : public PracticeHost {
     std::vector<int32_t> Plays;
     int SpanChanges = 0;
     std::optional<std::shared_ptr<const VoiceLevels>> Analysed;
+    std::optional<std::string> English; // none: not loaded yet
 
     MsSpan LessonMarks() const override { return Marks; }
     bool Editing() const override { return Edit; }
@@ -46,6 +48,7 @@ class FakeHost : public PracticeHost {
     void ShowLoop(const MsSpan& loop) override { ShownLoop = loop; }
     void ClearLoop() override { ShownLoop.reset(); }
     void ShowSentenceStarts(const std::vector<int32_t>& startsMs) override { Starts = startsMs; }
+    std::optional<std::string> EnglishText() const override { return English; }
     std::optional<std::shared_ptr<const VoiceLevels>> AnalysedLevels() const override {
         return Analysed;
     }
@@ -103,6 +106,43 @@ TEST_F(PracticeControllerTest, SentencesLieInsideTheMarksAndAreFoundAgainWhenThe
     Practice->Tick(15100);
     ASSERT_EQ(Practice->Sentences().size(), 1U);
     EXPECT_EQ(Host.Starts, std::vector<int32_t>{Sentence(0).StartMs});
+}
+
+// One syllable a word: "cat" n times, ending in a full stop.
+std::string Cats(int n) {
+    std::string words = "Cat";
+    for (int i = 1; i < n; ++i) {
+        words += " cat";
+    }
+    return words + ".";
+}
+
+TEST_F(PracticeControllerTest, SentencesAreTheTextsOnceItIsLoadedElseThePausesSayingWhy) {
+    // The title, then a sentence read with a long pause inside it, then one more.
+    Host.English = Cats(11) + "\r\n" + Cats(27) + "\r\n" + Cats(15) + "\r\n";
+    Practice->SetVoiceLevels(LevelsOf(Speech));
+    EXPECT_TRUE(Notes.empty());
+    ASSERT_EQ(Practice->Sentences().size(), 3U);
+    EXPECT_GT(Sentence(1).StartMs, 4000);
+    EXPECT_LT(Sentence(1).StartMs, 5000);
+    EXPECT_GT(Sentence(1).EndMs, 10000);
+    EXPECT_LT(Sentence(1).EndMs, 11000);
+
+    const struct {
+        std::optional<std::string> English;
+        std::vector<PracticeNote> Notes;
+    } cases[] = {
+        {std::nullopt, {}}, // the selection has not loaded it yet
+        {"", {PracticeNote::PausesNoText}},
+        {Cats(11) + "\r\n" + Cats(400), {PracticeNote::PausesNoFit}},
+    };
+    for (const auto& c : cases) {
+        Host.English = c.English;
+        Notes.clear();
+        Practice->UpdateSentences();
+        EXPECT_EQ(Practice->Sentences().size(), 4U);
+        EXPECT_EQ(Notes, c.Notes);
+    }
 }
 
 TEST_F(PracticeControllerTest, StepsPlayFromASentencesStartOrSayWhyNot) {
