@@ -124,6 +124,23 @@
     </message>
 </context>
 <context>
+    <name>NoCourseNotice</name>
+    <message>
+        <source>Open course folder…</source>
+        <extracomment>A button shown when the folder holds no course: opens a folder chooser.</extracomment>
+        <translation>打开课程文件夹…</translation>
+    </message>
+    <message>
+        <source>There is no course in the folder &quot;%1&quot;.
+
+A course folder holds the lessons&apos; voice files (*.mp3), the lesson table prjqvl.ini and the book folders qvl1 to qvl4. Open the folder where your course is.</source>
+        <extracomment>Shown in place of the texts when the folder (%1) holds no course; the file and folder names stay as they are.</extracomment>
+        <translation>文件夹“%1”中没有课程。
+
+课程文件夹中有各课的录音文件（*.mp3）、课程表 prjqvl.ini 以及各册的文件夹 qvl1 至 qvl4。请打开你的课程所在的文件夹。</translation>
+    </message>
+</context>
+<context>
     <name>OptionsReport</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -566,11 +583,6 @@
         <translation>标题</translation>
     </message>
     <message>
-        <source>Open course folder…</source>
-        <extracomment>A button shown when the folder holds no course: opens a folder chooser.</extracomment>
-        <translation>打开课程文件夹…</translation>
-    </message>
-    <message>
         <source>Start</source>
         <extracomment>A 37 px button: the loop&apos;s start is taken from the playing position.</extracomment>
         <translation>起点</translation>
@@ -629,15 +641,6 @@
         <source> (no sound output)</source>
         <extracomment>Added to the study window&apos;s caption while no sound server can be reached: the lesson plays silently. Begins with a space in English.</extracomment>
         <translation>（无声音输出）</translation>
-    </message>
-    <message>
-        <source>There is no course in the folder &quot;%1&quot;.
-
-A course folder holds the lessons&apos; voice files (*.mp3), the lesson table prjqvl.ini and the book folders qvl1 to qvl4. Open the folder where your course is.</source>
-        <extracomment>Shown in place of the texts when the folder (%1) holds no course; the file and folder names stay as they are.</extracomment>
-        <translation>文件夹“%1”中没有课程。
-
-课程文件夹中有各课的录音文件（*.mp3）、课程表 prjqvl.ini 以及各册的文件夹 qvl1 至 qvl4。请打开你的课程所在的文件夹。</translation>
     </message>
     <message>
         <source>Clear</source>

@@ -4,6 +4,7 @@
 #include "ErrorGuard.h"
 #include "LessonLabels.h"
 #include "MediaPlayer.h"
+#include "NoCourseNotice.h"
 #include "OptionsReportText.h"
 #include "Placement.h"
 #include "PositionSlider.h"
@@ -18,16 +19,14 @@
 #include "TextPane.h"
 #include "UqvlSet.h"
 #include "VoiceAnalysisHost.h"
-#include "WindowFonts.h"
 #include "ScrollingClient.h"
 #include "ShrinkingRow.h"
+#include "WindowFonts.h"
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFile>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -63,6 +62,16 @@ const char* const MainCaption = QT_TRANSLATE_NOOP("TFormMain", "Quorvel English 
 
 QWidget* BorderlessPanel(const char* name) {
     return Named(new QWidget, name);
+}
+
+int BookIndex(const QComboBox& chooser) {
+    // A typed text selects the entry it spells; any other text selects none.
+    return chooser.findText(chooser.currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+QString LabelOf(const ProgramState& state, int slot, bool titles) {
+    const int book = state.CurBook;
+    return LessonListLabel(state.Table.At(book, slot), book, slot, titles);
 }
 
 } // namespace
@@ -218,29 +227,9 @@ QWidget* TFormMain::BuildTextArea() {
     // its place.
     Practice = new PracticeStrip(*practiceHost_, State.Settings, area);
     margins->addWidget(Practice);
-    margins->addWidget(BuildCourseNotice());
+    CourseNotice = new NoCourseNotice;
+    margins->addWidget(CourseNotice);
     return area;
-}
-
-QWidget* TFormMain::BuildCourseNotice() {
-    CourseNotice = Named(new QWidget, "CourseNotice");
-    auto* column = new QVBoxLayout(CourseNotice);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    CourseNoticeText = Named(new QLabel, "CourseNoticeText");
-    CourseNoticeText->setWordWrap(true);
-    CourseNoticeText->setTextFormat(Qt::PlainText);
-    CourseNoticeText->setFont(UiFont(14));
-    column->addWidget(CourseNoticeText);
-    OpenCourseButton = Named(
-        //: A button shown when the folder holds no course: opens a folder chooser.
-        new QPushButton(tr("Open course folder…")),
-        "OpenCourseButton");
-    OpenCourseButton->setFont(UiFont(14));
-    column->addWidget(OpenCourseButton, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    CourseNotice->hide();
-    return CourseNotice;
 }
 
 QWidget* TFormMain::BuildBottomStrip() {
@@ -338,7 +327,7 @@ void TFormMain::ConnectHandlers() {
             }
         });
     };
-    connect(OpenCourseButton, &QPushButton::clicked, this, openCourse);
+    connect(CourseNotice->OpenButton, &QPushButton::clicked, this, openCourse);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, openCourse);
     if (State.Analysis != nullptr) {
         connect(State.Analysis, &VoiceAnalysisHost::ProgressChanged, this,
@@ -443,27 +432,12 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::ShowNoCourse() {
-    //: Shown in place of the texts when the folder (%1) holds no course; the file and folder
-    //: names stay as they are.
-    CourseNoticeText->setText(
-        QCoreApplication::translate(
-            //: Shown in place of the texts when the folder (%1) holds no course; the file and
-            //: folder names stay as they are.
-            "TFormMain", "There is no course in the folder \"%1\".\n\nA course folder holds the "
-                         "lessons' voice files (*.mp3), the lesson table prjqvl.ini and the "
-                         "book folders qvl1 to qvl4. Open the folder where your course is.")
-            .arg(QFile::decodeName(QByteArray::fromStdString(State.CourseDir))));
     Panel7->hide();
     Practice->hide();
-    CourseNotice->show();
+    CourseNotice->ShowFor(State.CourseDir);
     Label1->clear();
     Label2->clear();
     FormSet->Label2->clear();
-}
-
-int TFormMain::BookIndex() const {
-    // A typed text selects the entry it spells; any other text selects none.
-    return ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void TFormMain::ComboBox1Change() {
@@ -471,7 +445,7 @@ void TFormMain::ComboBox1Change() {
 }
 
 void TFormMain::ApplyBook(int row) {
-    const int index = BookIndex();
+    const int index = BookIndex(*ComboBox1);
     if (index < 0) {
         return;
     }
@@ -495,19 +469,14 @@ void TFormMain::CheckBox2Click() {
     const auto selected = qScopeGuard([this] { selectingFromProgram_ = false; });
     ListBox1->clear();
     for (int slot = 0; slot < UsedSlotCount(book); ++slot) {
-        ListBox1->addItem(LabelOf(slot, titles));
+        ListBox1->addItem(LabelOf(State, slot, titles));
     }
     ListBox1->setCurrentRow(remembered < ListBox1->count() ? remembered : -1);
 }
 
-QString TFormMain::LabelOf(int slot, bool titles) const {
-    const int book = State.CurBook;
-    return LessonListLabel(State.Table.At(book, slot), book, slot, titles);
-}
-
 void TFormMain::RefreshListLabel(int slot) {
     if (QListWidgetItem* item = ListBox1->item(slot)) {
-        item->setText(LabelOf(slot, CheckBox2->isChecked()));
+        item->setText(LabelOf(State, slot, CheckBox2->isChecked()));
     }
 }
 

@@ -21,12 +21,12 @@ class QFrame;
 namespace qvl {
 
 struct ProgramState;
-class MediaPlayer;
 class PositionSlider;
 class ProgressLine;
 class TextPane;
 class TFormSet;
 class StudyKeys;
+class NoCourseNotice;
 class PracticeHost;
 class PracticeStrip;
 
@@ -120,9 +120,7 @@ public:
     QFrame* Panel7 = nullptr;       // the bevel around the two panes
 
     // Shown in place of the panes when the folder holds no course.
-    QWidget* CourseNotice = nullptr;
-    QLabel* CourseNoticeText = nullptr;
-    QPushButton* OpenCourseButton = nullptr; // "Open course folder…"
+    NoCourseNotice* CourseNotice = nullptr;
     // What "Open course folder…" (and Ctrl+O) runs; set by whoever opens courses.
     std::function<void()> OpenCourseFolder;
     // The entry the first show selects in the chooser's book: the lesson last studied.
@@ -150,10 +148,7 @@ private:
     void ConnectHandlers();
     QWidget* BuildColumn();
     QWidget* BuildTextArea();
-    QWidget* BuildCourseNotice();
     QWidget* BuildBottomStrip();
-    int BookIndex() const;
-    QString LabelOf(int slot, bool titles) const;
     void ApplyBook(int row); // the chooser's book, with that entry selected
     void ListRowChanged();
     void ListItemClicked(int row);

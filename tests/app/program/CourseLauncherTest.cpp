@@ -2,6 +2,7 @@
 
 #include "ErrorGuard.h"
 #include "FolderDialog.h"
+#include "NoCourseNotice.h"
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
 #include "ProgramState.h"
@@ -39,24 +40,24 @@ TEST_F(CourseLauncherTest, AFolderWithoutCourseSaysSoAndTheDialogOpensTheChosenO
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->CourseNotice->isVisible());
     EXPECT_FALSE(empty->Panel7->isVisible());
-    EXPECT_TRUE(empty->CourseNoticeText->text().contains(QString::fromStdString(Folder("empty"))))
-        << empty->CourseNoticeText->text().toStdString();
-    EXPECT_TRUE(empty->OpenCourseButton->isVisible());
-    EXPECT_EQ(empty->OpenCourseButton->text(), QStringLiteral("Open course folder…"));
+    EXPECT_TRUE(empty->CourseNotice->Text->text().contains(QString::fromStdString(Folder("empty"))))
+        << empty->CourseNotice->Text->text().toStdString();
+    EXPECT_TRUE(empty->CourseNotice->OpenButton->isVisible());
+    EXPECT_EQ(empty->CourseNotice->OpenButton->text(), QStringLiteral("Open course folder…"));
     EXPECT_EQ(empty->ListBox1->count(), 0);
     EXPECT_TRUE(empty->Label2->text().isEmpty());
     EXPECT_TRUE(Launcher->FormSet()->Label2->text().isEmpty());
     EXPECT_TRUE(Remembered().empty()) << "a folder without a course is not remembered";
 
     // Cancelled: nothing changes.
-    QTest::mouseClick(empty->OpenCourseButton, Qt::LeftButton);
+    QTest::mouseClick(empty->CourseNotice->OpenButton, Qt::LeftButton);
     EXPECT_EQ(DialogCalls, 1);
     EXPECT_EQ(DialogStartedIn, QString::fromStdString(Folder("empty")));
     EXPECT_EQ(Launcher->FormMain(), empty);
 
     Chosen = QString::fromStdString(Folder("course"));
     const QPointer<TFormMain> leftBehind(empty);
-    QTest::mouseClick(empty->OpenCourseButton, Qt::LeftButton);
+    QTest::mouseClick(empty->CourseNotice->OpenButton, Qt::LeftButton);
     EXPECT_EQ(DialogCalls, 2);
     TFormMain* course = Launcher->FormMain();
     ASSERT_NE(course, empty);
