@@ -39,16 +39,13 @@ void AddSplitPoints(const std::vector<float>& rms, const MsSpan& run, int64_t sp
     if (first >= last || first < 2) {
         return;
     }
-    const auto smooth = [&](int64_t f) {
-        double sum = 0.0;
-        for (int64_t k = f - 2; k <= f + 2; ++k) {
-            sum += Db(rms[static_cast<std::size_t>(k)]);
-        }
-        return sum / 5.0;
-    };
+    std::vector<double> db(static_cast<std::size_t>(last - first + 5));
+    for (std::size_t k = 0; k < db.size(); ++k) {
+        db[k] = Db(rms[static_cast<std::size_t>(first - 2) + k]);
+    }
     std::vector<double> level(static_cast<std::size_t>(last - first + 1));
-    for (int64_t f = first; f <= last; ++f) {
-        level[static_cast<std::size_t>(f - first)] = smooth(f);
+    for (std::size_t k = 0; k < level.size(); ++k) {
+        level[k] = (db[k] + db[k + 1] + db[k + 2] + db[k + 3] + db[k + 4]) / 5.0;
     }
     const int64_t half = std::max<int64_t>(1, params.SplitSpacingMs / Step / 2);
     const double range = std::max(1.0, double(threshold.SpeechDb) - double(threshold.FloorDb));
@@ -116,8 +113,9 @@ struct Solution {
     std::vector<Placed> Sentences; // in order
 };
 
+// logOf[ms]: the natural log of ms of speech, looked up, for the inner loop's sake.
 Solution Solve(const std::vector<Point>& points, const std::vector<double>& expected,
-               const SentenceAlignParams& params) {
+               const std::vector<double>& logOf, const SentenceAlignParams& params) {
     const std::size_t np = points.size();
     const std::size_t m = expected.size();
     const std::size_t width = m + 1;
@@ -140,12 +138,18 @@ Solution Solve(const std::vector<Point>& points, const std::vector<double>& expe
                 back[at + 1] = {i, true};
             }
             const double logExpected = std::log(expected[j]);
-            for (std::size_t q = i + 1; q < np; ++q) {
-                const double have = double(points[q].SpeechBefore - points[i].SpeechBefore);
-                if (have <= 0.0) {
+            // The first point far enough on for this sentence's shortest length.
+            const int64_t shortest =
+                points[i].SpeechBefore + static_cast<int64_t>(expected[j] / params.MaxDurationFactor);
+            const auto first = std::lower_bound(
+                points.begin() + static_cast<std::ptrdiff_t>(i + 1), points.end(), shortest,
+                [](const Point& p, int64_t ms) { return p.SpeechBefore < ms; });
+            for (std::size_t q = static_cast<std::size_t>(first - points.begin()); q < np; ++q) {
+                const int64_t have = points[q].SpeechBefore - points[i].SpeechBefore;
+                if (have <= 0) {
                     continue;
                 }
-                const double off = std::log(have) - logExpected;
+                const double off = logOf[static_cast<std::size_t>(have)] - logExpected;
                 if (off < -maxLog) {
                     continue;
                 }
@@ -234,10 +238,14 @@ std::vector<AlignedSentence> AlignSentences(const std::vector<float>& rms10ms,
     }
     // The whole text at the lesson's rate, or, for a reader who left sentences out,
     // what is read at a slower one: the rate is searched around the fitted one.
+    std::vector<double> logOf(static_cast<std::size_t>(total) + 1);
+    for (std::size_t ms = 1; ms < logOf.size(); ++ms) {
+        logOf[ms] = std::log(double(ms));
+    }
     Solution best;
     for (double factor = 1.0 / params.RateSearch; factor <= params.RateSearch * 1.0001;
          factor *= params.RateStep) {
-        Solution s = Solve(points, Expected(syllables, rate * factor, params), params);
+        Solution s = Solve(points, Expected(syllables, rate * factor, params), logOf, params);
         if (s.Cost < best.Cost) {
             best = std::move(s);
         }

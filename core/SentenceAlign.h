@@ -30,7 +30,7 @@ struct SentenceAlignParams {
     // The speaking rate is searched within this factor of the whole text's over the
     // lesson's speech, in these steps.
     double RateSearch = 1.35;
-    double RateStep = 1.05;
+    double RateStep = 1.1;
     // Milliseconds of speech per syllable a lesson may take; outside, its text and its
     // sound do not belong together.
     double MinMsPerSyllable = 60.0;
