@@ -101,6 +101,11 @@
         <extracomment>Why playback stopped: the desktop&apos;s sound service went away.</extracomment>
         <translation>声音服务器已不在</translation>
     </message>
+    <message>
+        <source>it changed while it was read</source>
+        <extracomment>Why a voice file cannot be played: it was being written (copied over) as it opened.</extracomment>
+        <translation>读取期间文件被改动了</translation>
+    </message>
 </context>
 <context>
     <name>FolderDialog</name>

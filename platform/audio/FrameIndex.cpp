@@ -1,9 +1,12 @@
 #include "FrameIndex.h"
 
-#include <sys/mman.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace qvl {
 namespace {
@@ -86,38 +89,93 @@ bool ParseHeader(const unsigned char* p, FrameHeader& h, int freeSize = 0)
 // 2880 bytes; MPEG 2 layer I at 8 kHz and its highest rates stays below this too.
 constexpr std::size_t LargestFreeFrame = 8192;
 
-// The size without padding of the free-format frame at pos: the distance to the next
+// The bytes the walk looks at, from one frame's start: at most two free-format frames
+// ahead when one is measured, or the few frames of a chain; each is below LargestFreeFrame
+// plus its header.
+constexpr std::size_t Reach = 64 * 1024;
+
+// The bytes of the file as the walk sees them: all in memory, or a block of the file read
+// with pread and moved along. Reading, not mapping: a file that shrinks under a mapping
+// faults (SIGBUS) on the pages it lost, while a read just comes back short.
+class Window {
+public:
+    Window(const unsigned char* data, std::size_t size) : data_(data), length_(size), size_(size) {}
+    Window(int fd, std::size_t size) : fd_(fd), size_(size), block_(std::min(size, Block + Reach)) {}
+
+    // Makes the bytes [pos, pos + Reach) at hand, or those up to the end.
+    void Cover(std::size_t pos)
+    {
+        if (pos >= base_ && (base_ + length_ == size_ || pos + Reach <= base_ + length_))
+            return;
+        base_ = std::min(pos, size_);
+        const std::size_t want = std::min(block_.size(), size_ - base_);
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(fd_, block_.data() + got, want - got, off_t(base_ + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // Shorter than it was, or unreadable: it ends here, and the walk is not whole.
+                error_ = n < 0 ? errno : 0;
+                changed_ = true;
+                size_ = base_ + got;
+                break;
+            }
+            got += std::size_t(n);
+        }
+        data_ = block_.data();
+        length_ = got;
+    }
+    const unsigned char* At(std::size_t pos) const { return data_ + (pos - base_); }
+    // Bytes at hand from pos: all that are left of the file when fewer than Reach.
+    std::size_t Left(std::size_t pos) const { return base_ + length_ - pos; }
+    std::size_t Size() const { return size_; }
+    bool Changed() const { return changed_; }
+    int Error() const { return error_; }
+
+private:
+    static constexpr std::size_t Block = std::size_t(1) << 20;
+    int fd_ = -1;
+    const unsigned char* data_ = nullptr;
+    std::size_t base_ = 0;
+    std::size_t length_ = 0;
+    std::size_t size_;
+    std::vector<unsigned char> block_;
+    bool changed_ = false;
+    int error_ = 0;
+};
+
+// The size without padding of the free-format frame at p: the distance to the next
 // header of the same stream, confirmed by the header after that. 0 when none is found.
-int MeasureFreeFrame(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& h)
+int MeasureFreeFrame(const unsigned char* p, std::size_t left, const FrameHeader& h)
 {
-    const std::size_t from = pos + 4 + std::size_t(h.SideInfoSize);
-    const std::size_t to = std::min(size, pos + LargestFreeFrame);
+    const std::size_t from = 4 + std::size_t(h.SideInfoSize);
+    const std::size_t to = std::min(left, LargestFreeFrame);
     for (std::size_t next = from; next + 4 <= to; ++next) {
         FrameHeader n;
-        if (data[next] != 0xFF || !ParseHeader(data + next, n) || n.Key != h.Key)
+        if (p[next] != 0xFF || !ParseHeader(p + next, n) || n.Key != h.Key)
             continue;
-        const int base = int(next - pos) - h.Padding;
+        const int base = int(next) - h.Padding;
         if (base <= 4)
             continue;
         const std::size_t after = next + std::size_t(base + n.Padding);
         FrameHeader a;
-        if (after == size || (after + 4 <= size && ParseHeader(data + after, a) && a.Key == h.Key))
+        if (after == left || (after + 4 <= left && ParseHeader(p + after, a) && a.Key == h.Key))
             return base;
     }
     return 0;
 }
 
-// Parses the header at pos, measuring a free-format frame when its stream's size is not
+// Parses the header at p, measuring a free-format frame when its stream's size is not
 // known yet; false when there is no header or a free-format frame cannot be measured.
-bool ParseFrame(const unsigned char* data, std::size_t size, std::size_t pos, FrameHeader& h, int& freeSize,
-                uint32_t streamKey)
+bool ParseFrame(const unsigned char* p, std::size_t left, FrameHeader& h, int& freeSize, uint32_t streamKey)
 {
-    if (!ParseHeader(data + pos, h, freeSize))
+    if (!ParseHeader(p, h, freeSize))
         return false;
     if (!h.Free)
         return true;
     if (h.Key != streamKey || freeSize == 0) {
-        const int measured = MeasureFreeFrame(data, size, pos, h);
+        const int measured = MeasureFreeFrame(p, left, h);
         if (measured == 0)
             return false;
         freeSize = measured;
@@ -141,19 +199,22 @@ bool IsInfoFrame(const unsigned char* frame, const FrameHeader& h)
     return std::memcmp(frame + tagAt, "Xing", 4) == 0 || std::memcmp(frame + tagAt, "Info", 4) == 0;
 }
 
-std::size_t SkipId3v2(const unsigned char* data, std::size_t size)
+std::size_t SkipId3v2(Window& w)
 {
     std::size_t pos = 0;
-    while (size - pos >= 10 && std::memcmp(data + pos, "ID3", 3) == 0 && data[pos + 3] != 0xFF
-           && ((data[pos + 6] | data[pos + 7] | data[pos + 8] | data[pos + 9]) & 0x80) == 0) {
-        const std::size_t body = (std::size_t(data[pos + 6]) << 21) | (std::size_t(data[pos + 7]) << 14)
-                                 | (std::size_t(data[pos + 8]) << 7) | std::size_t(data[pos + 9]);
-        const std::size_t footer = (data[pos + 5] & 0x10) ? 10 : 0;
+    for (;;) {
+        w.Cover(pos);
+        const unsigned char* p = w.At(pos);
+        if (w.Left(pos) < 10 || std::memcmp(p, "ID3", 3) != 0 || p[3] == 0xFF
+            || ((p[6] | p[7] | p[8] | p[9]) & 0x80) != 0)
+            return pos;
+        const std::size_t body = (std::size_t(p[6]) << 21) | (std::size_t(p[7]) << 14)
+                                 | (std::size_t(p[8]) << 7) | std::size_t(p[9]);
+        const std::size_t footer = (p[5] & 0x10) ? 10 : 0;
         pos += 10 + body + footer;
-        if (pos >= size)
-            return size;
+        if (pos >= w.Size())
+            return w.Size();
     }
-    return pos;
 }
 
 bool IsTrailingTag(const unsigned char* p, std::size_t left)
@@ -165,45 +226,23 @@ bool IsTrailingTag(const unsigned char* p, std::size_t left)
 // Frames that must follow the first one before a header found after junk is believed.
 constexpr int ChainToTrust = 4;
 
-bool ChainFollows(const unsigned char* data, std::size_t size, std::size_t pos, const FrameHeader& first,
-                  int freeSize)
+bool ChainFollows(const unsigned char* p, std::size_t left, const FrameHeader& first, int freeSize)
 {
     FrameHeader h = first;
+    std::size_t pos = 0;
     for (int i = 0; i < ChainToTrust; ++i) {
         pos += std::size_t(h.Size);
-        if (pos == size)
+        if (pos == left)
             return true; // a short file that ends with a whole frame is still a file
-        if (pos + 4 > size)
+        if (pos + 4 > left)
             return false;
-        if (!ParseHeader(data + pos, h, freeSize) || h.Key != first.Key || h.Size == 0)
-            return IsTrailingTag(data + pos, size - pos);
+        if (!ParseHeader(p + pos, h, freeSize) || h.Key != first.Key || h.Size == 0)
+            return IsTrailingTag(p + pos, left - pos);
     }
     return true;
 }
 
-// Hands back the pages already walked so that indexing a long file does not make it all
-// resident in this process.
-class PageRelease {
-public:
-    PageRelease(const unsigned char* data) : data_(data) {}
-    void Upto(std::size_t pos)
-    {
-        constexpr std::size_t window = std::size_t(8) << 20;
-        if (pos - released_ < window)
-            return;
-        const std::size_t end = pos & ~(window - 1);
-        const auto base = reinterpret_cast<uintptr_t>(data_);
-        const uintptr_t from = (base + released_) & ~uintptr_t(4095);
-        const uintptr_t to = (base + end) & ~uintptr_t(4095);
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-        released_ = end;
-    }
-
-private:
-    const unsigned char* data_;
-    std::size_t released_ = 0;
-};
+FrameIndex WalkWindow(Window& w);
 
 } // namespace
 
@@ -225,24 +264,47 @@ int FrameIndex::OutputChannels() const
 
 FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
 {
+    Window w(data, size);
+    return WalkWindow(w);
+}
+
+std::optional<FrameIndex> FrameIndex::WalkFile(int fd, off_t size)
+{
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    Window w(fd, std::size_t(size));
+    FrameIndex index = WalkWindow(w);
+    if (w.Changed()) {
+        errno = w.Error();
+        return std::nullopt;
+    }
+    return index;
+}
+
+namespace {
+
+FrameIndex WalkWindow(Window& w)
+{
     FrameIndex index;
-    std::size_t pos = SkipId3v2(data, size);
+    std::size_t pos = SkipId3v2(w);
 
     // The first frame: at once after the tags, or after junk when a chain of frames follows.
     FrameHeader first;
     int freeSize = 0;
     for (;; ++pos) {
-        if (pos + 4 > size)
+        w.Cover(pos);
+        const std::size_t left = w.Left(pos);
+        if (left < 4)
             return index;
         freeSize = 0;
-        if (ParseFrame(data, size, pos, first, freeSize, 0) && ChainFollows(data, size, pos, first, freeSize))
+        const unsigned char* p = w.At(pos);
+        if (ParseFrame(p, left, first, freeSize, 0) && ChainFollows(p, left, first, freeSize))
             break;
         index.Regular = false;
     }
-    index.Offsets.reserve((size - pos) / std::size_t(first.Size) + 16);
+    index.Offsets.reserve((w.Size() - pos) / std::size_t(first.Size) + 16);
 
     const auto startSegment = [&](std::size_t at, const FrameHeader& h) {
-        Segment segment;
+        FrameIndex::Segment segment;
         segment.FirstFrame = index.Offsets.size();
         segment.Begin = index.Segments.empty() ? 0 : off_t(at);
         segment.End = off_t(at);
@@ -256,20 +318,24 @@ FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
     startSegment(pos, first);
     uint32_t streamKey = first.Key;
 
-    PageRelease release(data);
     FrameHeader h;
-    while (pos + 4 <= size) {
-        if (!ParseFrame(data, size, pos, h, freeSize, streamKey)) {
-            if (!IsTrailingTag(data + pos, size - pos))
+    for (;;) {
+        w.Cover(pos);
+        const std::size_t left = w.Left(pos);
+        if (left < 4)
+            break;
+        const unsigned char* p = w.At(pos);
+        if (!ParseFrame(p, left, h, freeSize, streamKey)) {
+            if (!IsTrailingTag(p, left))
                 index.Regular = false;
             break;
         }
-        if (pos + std::size_t(h.Size) > size)
+        if (std::size_t(h.Size) > left)
             break;
-        Segment* segment = &index.Segments.back();
+        FrameIndex::Segment* segment = &index.Segments.back();
         // Another stream joined on: believed when a chain of its frames follows.
         if (h.Key != streamKey) {
-            if (!ChainFollows(data, size, pos, h, freeSize)) {
+            if (!ChainFollows(p, left, h, freeSize)) {
                 index.Regular = false;
                 break;
             }
@@ -278,7 +344,7 @@ FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
             segment = &index.Segments.back();
         }
         const bool atSegmentStart = off_t(pos) == segment->End && segment->Frames == 0 && !segment->HasInfoFrame;
-        if (IsInfoFrame(data + pos, h)) {
+        if (IsInfoFrame(p, h)) {
             // An Info frame past the start of a stream begins a file joined on.
             if (!atSegmentStart) {
                 startSegment(pos, h);
@@ -293,9 +359,10 @@ FrameIndex FrameIndex::Walk(const unsigned char* data, std::size_t size)
         segment->SmallestFrame = std::min(segment->SmallestFrame, h.Size);
         pos += std::size_t(h.Size);
         segment->End = off_t(pos);
-        release.Upto(pos);
     }
     return index;
 }
+
+} // namespace
 
 } // namespace qvl

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qvl {
@@ -46,6 +47,9 @@ public:
     // Free-format frames (no bit rate in the header) are measured from the distance to
     // the next header.
     static FrameIndex Walk(const unsigned char* data, std::size_t size);
+    // The same over the first size bytes of the file open on fd, read in blocks. None
+    // when they cannot all be read (the file shrank meanwhile: errno 0; or a read error).
+    static std::optional<FrameIndex> WalkFile(int fd, off_t size);
 };
 
 } // namespace qvl

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <mpg123.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,17 +50,6 @@ std::string ResolvedPath(const std::string& fileName)
     std::string path = resolved;
     std::free(resolved);
     return path;
-}
-
-std::shared_ptr<const FrameIndex> WalkFile(int fd, off_t size)
-{
-    void* map = mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED)
-        return nullptr;
-    madvise(map, std::size_t(size), MADV_SEQUENTIAL);
-    auto index = std::make_shared<FrameIndex>(FrameIndex::Walk(static_cast<const unsigned char*>(map), std::size_t(size)));
-    munmap(map, std::size_t(size));
-    return index;
 }
 
 // A RIFF WAVE file whose format is not MPEG holds its samples as they are: headers the
@@ -158,9 +146,10 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
         auto& cache = FrameIndexCache::Instance();
         index_ = cache.Find(key);
         if (!index_) {
-            index_ = WalkFile(fd_, st.st_size);
-            if (!index_)
-                Fail(fileName, ReasonOf(errno));
+            std::optional<FrameIndex> walked = FrameIndex::WalkFile(fd_, st.st_size);
+            if (!walked)
+                Fail(fileName, errno == 0 ? "it changed while it was read" : ReasonOf(errno));
+            index_ = std::make_shared<const FrameIndex>(std::move(*walked));
             cache.Store(key, index_);
         }
         if (!index_->IsMpegAudio() || IsPlainWave(fd_))

@@ -58,6 +58,8 @@ const char* const Reasons[] = {
     QT_TRANSLATE_NOOP("ErrorText", "it is a folder"),
     //: Why a voice file cannot be played: it holds no MP3 sound.
     QT_TRANSLATE_NOOP("ErrorText", "not an MP3 file"),
+    //: Why a voice file cannot be played: it was being written (copied over) as it opened.
+    QT_TRANSLATE_NOOP("ErrorText", "it changed while it was read"),
     //: Why playback stopped: the desktop's sound service went away.
     QT_TRANSLATE_NOOP("ErrorText", "the sound server is no longer there"),
 };

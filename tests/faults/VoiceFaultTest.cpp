@@ -3,10 +3,15 @@
 #include "ErrorGuard.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
+#include "TextPane.h"
 
 #include <QCheckBox>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -116,6 +121,43 @@ INSTANTIATE_TEST_SUITE_P(Faults, VoiceFaultTest,
                          [](const ::testing::TestParamInfo<VoiceFault>& info) {
                              return std::string(info.param.Name);
                          });
+
+// A voice file copied over in place while its frames are walked for the lesson chosen:
+// the open fails with its box, and the program goes on with the edit the automatic save
+// took before it.
+TEST_F(AppFixture, AVoiceFileThatShrinksWhileItOpensIsAnOpenErrorAndTheProgramGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyVoice(Voice, "voice.mp3"));
+    WriteOptions({"1,0,voice.mp3,200,2800,Lesson one", "1,1,book2.mp3,0,5000,Lesson two"});
+    WriteFile("qvl2/english/01.txt", "Lesson one\r\n");
+    WriteFile("qvl2/english/02.txt", "Lesson two\r\n");
+    // A gigabyte that takes no room: its walk lasts far longer than the wait below.
+    const int fd = ::open(CoursePath("book2.mp3").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    FormSet->CheckBox1->setChecked(true); // "Auto"
+    FormMain->Memo1->SetText("Lesson one\r\nEdited.");
+    FormMain->Memo1->SetModified(true);
+
+    std::thread shrink([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        (void)::ftruncate(fd, 0);
+    });
+    UserSelectLesson(1);
+    shrink.join();
+    ::close(fd);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes.front(), QStringLiteral("Cannot open voice file \"%1\": it changed while it was read.")
+                                 .arg(QString::fromStdString(CoursePath("book2.mp3"))));
+    EXPECT_FALSE(Player->IsOpen());
+    EXPECT_EQ(ReadFile("qvl2/english/01.txt"), "Lesson one\r\nEdited.");
+    UserSelectLesson(0);
+    EXPECT_TRUE(Player->IsOpen());
+    EXPECT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(FormMain->close());
+}
 
 } // namespace
 } // namespace qvl

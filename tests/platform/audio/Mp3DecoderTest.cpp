@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace qvl::test {
 namespace {
@@ -99,6 +104,87 @@ TEST(FrameIndex, JoinedFilesAreSegmentsOfTheirOwn)
     EXPECT_EQ(second.FirstFrame, first.Frames);
     EXPECT_EQ(index.OutputRate(), 44100);
     EXPECT_EQ(index.OutputChannels(), 2);
+}
+
+bool SameIndex(const FrameIndex& a, const FrameIndex& b)
+{
+    if (a.Offsets != b.Offsets || a.Regular != b.Regular || a.Segments.size() != b.Segments.size())
+        return false;
+    for (std::size_t i = 0; i < a.Segments.size(); ++i) {
+        const FrameIndex::Segment& x = a.Segments[i];
+        const FrameIndex::Segment& y = b.Segments[i];
+        if (x.FirstFrame != y.FirstFrame || x.Frames != y.Frames || x.Begin != y.Begin || x.End != y.End
+            || x.Rate != y.Rate || x.Channels != y.Channels || x.SmallestFrame != y.SmallestFrame
+            || x.HasInfoFrame != y.HasInfoFrame)
+            return false;
+    }
+    return true;
+}
+
+// The file is read in blocks: files of many blocks, with frames, free-format frames, joins
+// and junk across the block edges, give the index of the walk over all of it at once.
+TEST(FrameIndex, WalkOverTheFileInBlocksIsTheWalkOverItsBytes)
+{
+    const struct {
+        const char* File;
+        int Copies;
+        std::size_t Frames;
+    } cases[] = {
+        {"cbr-44k-mono-untagged.mp3", 150, 150 * 116},
+        {"freeformat-44k-mono.mp3", 150, 150 * 116},
+        {"join-22k-mono-44k-stereo.mp3", 80, 80 * (79 + 78)},
+        {"vbr-44k-stereo.mp3", 80, 80 * 116},
+        {"junk-inside.mp3", 150, 76},
+    };
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        std::ifstream in(Fixture(c.File), std::ios::binary);
+        const std::vector<unsigned char> one{std::istreambuf_iterator<char>(in), {}};
+        std::vector<unsigned char> bytes;
+        for (int i = 0; i < c.Copies; ++i)
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        ASSERT_GT(bytes.size(), std::size_t(3) << 20);
+        const std::string path = dir.filePath(QString::fromLatin1(c.File)).toStdString();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+        const FrameIndex whole = FrameIndex::Walk(bytes.data(), bytes.size());
+        EXPECT_EQ(whole.Offsets.size(), c.Frames);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const std::optional<FrameIndex> read = FrameIndex::WalkFile(fd, off_t(bytes.size()));
+        ::close(fd);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(SameIndex(*read, whole));
+    }
+}
+
+// A voice file rewritten in place (cp over it) shrinks while its frames are walked: the
+// open fails with the usual error, and the process lives on.
+TEST(Mp3Decoder, AFileThatShrinksWhileItOpensFailsTheOpen)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("book2.mp3")).toStdString();
+    // A gigabyte that takes no room: the walk looks at every byte for a first frame, far
+    // longer than the truncation below waits.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+    std::thread shrink([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        (void)::ftruncate(fd, 0);
+    });
+    std::string error;
+    try {
+        Mp3Decoder decoder(path);
+    } catch (const EMCIDeviceError& e) {
+        error = e.what();
+    }
+    shrink.join();
+    ::close(fd);
+    EXPECT_EQ(error, "Cannot open voice file \"" + path + "\": it changed while it was read");
 }
 
 TEST(Mp3Decoder, LengthIsExactAndIsWhatDecodingYields)
