@@ -10,6 +10,10 @@ CacheRecordWriter::CacheRecordWriter(const char (&kind)[8], uint32_t version,
     out_ += key.Path;
     Put(key.Size);
     Put(key.ModifiedNs);
+    Put(key.Device);
+    Put(key.Inode);
+    Put(key.ChangedNs);
+    Put(key.Sample);
 }
 
 std::string CacheRecordWriter::Finish() {
@@ -36,7 +40,8 @@ CacheRecordReader::CacheRecordReader(std::string_view bytes, const char (&kind)[
     uint32_t pathSize = 0;
     VoiceFileKey owner;
     ok_ = Get(found) && found == version && Get(pathSize) && GetText(owner.Path, pathSize) &&
-          Get(owner.Size) && Get(owner.ModifiedNs) && owner == key;
+          Get(owner.Size) && Get(owner.ModifiedNs) && Get(owner.Device) && Get(owner.Inode) &&
+          Get(owner.ChangedNs) && Get(owner.Sample) && owner == key;
 }
 
 bool CacheRecordReader::GetText(std::string& text, std::size_t size) {

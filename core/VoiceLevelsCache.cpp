@@ -2,9 +2,15 @@
 
 #include "CacheRecord.h"
 #include "FileAccess.h"
+#include "FileDescriptor.h"
 #include "ReadableFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char Magic[8] = {'P', 'r', 'j', 'Q', 'V', 'L', 'l', 'v'};
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;
 // Two hours at 48 kHz take about 14 MB; anything far larger is not ours.
 constexpr int64_t LargestEntry = int64_t{256} << 20;
 
@@ -57,9 +63,44 @@ std::string CacheName(const std::string& path) {
     return HexName(CacheChecksum(path));
 }
 
-std::optional<VoiceFileKey> KeyOfFile(const std::string& path) {
+namespace {
+
+int64_t Nanoseconds(const struct timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
+// The bytes of the file that tell two files of one size apart: its start (tags, the Info
+// frame with its checksum of the music), its middle and its end.
+std::optional<uint64_t> SampleOf(int fd, int64_t size) {
+    constexpr int64_t Piece = 4096;
+    std::string bytes;
+    for (const int64_t at : {int64_t{0}, (size - Piece) / 2, size - Piece}) {
+        const int64_t from = std::max<int64_t>(at, 0);
+        const std::size_t want = static_cast<std::size_t>(std::min(Piece, size - from));
+        std::string piece(want, '\0');
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(fd, piece.data() + got, want - got, static_cast<off_t>(from) + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return std::nullopt;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        bytes += piece;
+    }
+    return CacheChecksum(bytes);
+}
+
+} // namespace
+
+std::optional<VoiceFileKey> KeyOfOpenFile(int fd, const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> sample = SampleOf(fd, st.st_size);
+    if (!sample) {
         return std::nullopt;
     }
     VoiceFileKey key;
@@ -67,8 +108,21 @@ std::optional<VoiceFileKey> KeyOfFile(const std::string& path) {
     const fs::path resolved = fs::canonical(path, error);
     key.Path = error ? AbsolutePath(path) : resolved.string();
     key.Size = st.st_size;
-    key.ModifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    key.ModifiedNs = Nanoseconds(st.st_mtim);
+    key.Device = static_cast<uint64_t>(st.st_dev);
+    key.Inode = static_cast<uint64_t>(st.st_ino);
+    key.ChangedNs = Nanoseconds(st.st_ctim);
+    key.Sample = *sample;
     return key;
+}
+
+std::optional<VoiceFileKey> KeyOfFile(const std::string& path) {
+    // Never blocks on a FIFO; anything but a regular file has no key.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    return KeyOfOpenFile(fd.Get(), path);
 }
 
 std::string EncodeLevels(const VoiceFileKey& key, const VoiceLevels& levels) {

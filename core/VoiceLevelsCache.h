@@ -9,16 +9,25 @@
 
 namespace qvl {
 
-// A voice file counts as the same while its path, size and modification time are.
+// A voice file counts as the same while its path, size, modification time, inode and
+// change time are, and a few of its bytes. The modification time can be set back (touch
+// -r, a copy that keeps times), the change time cannot; a file copied over in place keeps
+// its inode but not its bytes.
 struct VoiceFileKey {
     std::string Path; // resolved, so that a relative name and a full one meet
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t ChangedNs = 0;
+    uint64_t Sample = 0; // a checksum of its first, middle and last few kilobytes
     bool operator==(const VoiceFileKey&) const = default;
 };
 
 // The key of the file at path as it is now; none when it cannot be read.
 std::optional<VoiceFileKey> KeyOfFile(const std::string& path);
+// The same for the file open on fd, found at path.
+std::optional<VoiceFileKey> KeyOfOpenFile(int fd, const std::string& path);
 
 // The checksum of the cache's entries: eight bytes at a time, so a large entry is
 // checked in a few milliseconds.

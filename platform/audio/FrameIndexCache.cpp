@@ -15,11 +15,6 @@ namespace {
 // An index of a two-hour file is a few megabytes; anything far larger is not ours.
 constexpr std::uint64_t LargestEntry = std::uint64_t{64} << 20;
 
-VoiceFileKey FileKey(const FrameIndexCache::Key& key)
-{
-    return VoiceFileKey{key.Path, int64_t(key.Size), key.ModifiedNs};
-}
-
 } // namespace
 
 FrameIndexCache& FrameIndexCache::Instance()
@@ -58,7 +53,7 @@ std::shared_ptr<const FrameIndex> FrameIndexCache::Find(const Key& key)
         return nullptr;
     std::shared_ptr<const FrameIndex> index;
     try {
-        index = DecodeFrameIndex(ReadFileBytes(path, LargestEntry), FileKey(key));
+        index = DecodeFrameIndex(ReadFileBytes(path, LargestEntry), key);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -78,7 +73,7 @@ void FrameIndexCache::Store(const Key& key, std::shared_ptr<const FrameIndex> in
         try {
             std::error_code error;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-            ReplaceFileAtomically(path, EncodeFrameIndex(FileKey(key), *index));
+            ReplaceFileAtomically(path, EncodeFrameIndex(key, *index));
         } catch (const std::exception&) {
             // Kept for this run only.
         }

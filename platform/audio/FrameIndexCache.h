@@ -1,7 +1,6 @@
 #pragma once
 #include "FrameIndex.h"
-
-#include <sys/types.h>
+#include "VoiceLevelsCache.h"
 
 #include <cstdint>
 #include <list>
@@ -12,18 +11,13 @@
 namespace qvl {
 
 // The frame indexes of the files opened in this run. Lesson selection reopens the same
-// voice file again and again; a file counts as the same while its path, size and
-// modification time are. With a folder set, each index is also kept there, so a file
+// voice file again and again; a file counts as the same while its key (VoiceFileKey) is.
+// With a folder set, each index is also kept there, so a file
 // opened in an earlier run opens without a walk; a missing, stale or broken entry there
 // is walked again, and a folder that cannot be written keeps nothing.
 class FrameIndexCache {
 public:
-    struct Key {
-        std::string Path; // resolved, so that a relative name and a full one meet
-        off_t Size = 0;
-        int64_t ModifiedNs = 0;
-        bool operator==(const Key&) const = default;
-    };
+    using Key = VoiceFileKey;
 
     static FrameIndexCache& Instance();
 

@@ -7,7 +7,7 @@ namespace qvl {
 namespace {
 
 constexpr char Magic[8] = {'P', 'r', 'j', 'Q', 'V', 'L', 'f', 'i'};
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;
 
 } // namespace
 

@@ -42,16 +42,6 @@ std::string ReasonOf(int error)
     }
 }
 
-std::string ResolvedPath(const std::string& fileName)
-{
-    char* resolved = realpath(fileName.c_str(), nullptr);
-    if (!resolved)
-        return fileName;
-    std::string path = resolved;
-    std::free(resolved);
-    return path;
-}
-
 // A RIFF WAVE file whose format is not MPEG holds its samples as they are: headers the
 // walk finds in them are chance bit patterns, and decoding them gives noise.
 bool IsPlainWave(int fd)
@@ -141,16 +131,20 @@ Mp3Decoder::Mp3Decoder(const std::string& fileName) : fileName_(fileName)
         if (st.st_size == 0)
             Fail(fileName, "the file is empty");
 
-        const FrameIndexCache::Key key{ResolvedPath(fileName), st.st_size,
-                                       int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+        // No key (a read that failed): walked, and kept nowhere.
+        const std::optional<VoiceFileKey> key = KeyOfOpenFile(fd_, fileName);
+        if (key && key->Size != st.st_size)
+            Fail(fileName, "it changed while it was read");
         auto& cache = FrameIndexCache::Instance();
-        index_ = cache.Find(key);
+        if (key)
+            index_ = cache.Find(*key);
         if (!index_) {
             std::optional<FrameIndex> walked = FrameIndex::WalkFile(fd_, st.st_size);
             if (!walked)
                 Fail(fileName, errno == 0 ? "it changed while it was read" : ReasonOf(errno));
             index_ = std::make_shared<const FrameIndex>(std::move(*walked));
-            cache.Store(key, index_);
+            if (key)
+                cache.Store(*key, index_);
         }
         if (!index_->IsMpegAudio() || IsPlainWave(fd_))
             Fail(fileName, "not an MP3 file");

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace qvl {
@@ -51,11 +53,20 @@ TEST(VoiceLevelsCacheTest, StaleBrokenAndForeignEntriesAreNotFound) {
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x10;
     std::string otherVersion = bytes;
-    otherVersion[8] = 2;
+    otherVersion[8] = 1;
+    VoiceFileKey otherInode = Key;
+    otherInode.Inode += 1;
+    VoiceFileKey otherChange = Key;
+    otherChange.ChangedNs += 1;
+    VoiceFileKey otherBytes = Key;
+    otherBytes.Sample += 1;
     const Case cases[] = {
         {"the file grew", bytes, otherSize},
         {"the file was written again", bytes, otherTime},
         {"another file", bytes, otherPath},
+        {"another file moved in", bytes, otherInode},
+        {"the times were set back", bytes, otherChange},
+        {"other bytes", bytes, otherBytes},
         {"a byte changed", flipped, Key},
         {"another version", otherVersion, Key},
         {"cut short", bytes.substr(0, bytes.size() - 5), Key},
@@ -115,6 +126,50 @@ TEST(VoiceLevelsCacheTest, AFileIsKnownByItsResolvedPathSizeAndTime) {
     EXPECT_NE(KeyOfFile(path)->ModifiedNs, key->ModifiedNs);
     EXPECT_FALSE(KeyOfFile(dir.File("missing.mp3")));
     EXPECT_FALSE(KeyOfFile(dir.Path()));
+}
+
+// Times can be copied (touch -r, cp -p); the change time, the inode and the bytes cannot
+// all stay: each way of putting another file of the same size in its place is another key.
+TEST(VoiceLevelsCacheTest, AnotherFileOfTheSameSizeWithTheTimeCopiedIsAnotherKey) {
+    const struct {
+        const char* Name;
+        bool Rename;        // a new file moved over the old one, else written in place
+        std::size_t Differ; // where the new bytes differ from the old
+    } cases[] = {
+        {"copied over in place, start differs", false, 0},
+        {"copied over in place, middle differs", false, 50000},
+        {"copied over in place, end differs", false, 99999},
+        {"moved over it", true, 123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        std::string bytes(100000, 'a');
+        const std::string path = dir.Write("voice.mp3", bytes);
+        const std::optional<VoiceFileKey> old = KeyOfFile(path);
+        ASSERT_TRUE(old);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+
+        bytes[c.Differ] = 'b';
+        if (c.Rename) {
+            ::rename(dir.Write("new.mp3", bytes).c_str(), path.c_str());
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+        }
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        const std::optional<VoiceFileKey> now = KeyOfFile(path);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->Size, old->Size);
+        EXPECT_EQ(now->ModifiedNs, old->ModifiedNs);
+        EXPECT_NE(now, old);
+        // The bytes alone tell it, even where the change time had not moved on.
+        VoiceFileKey sameTimes = *now;
+        sameTimes.ChangedNs = old->ChangedNs;
+        sameTimes.Inode = old->Inode;
+        EXPECT_NE(sameTimes, old);
+    }
 }
 
 } // namespace

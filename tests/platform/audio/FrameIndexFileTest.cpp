@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +107,35 @@ TEST_F(FrameIndexFolderTest, AFileOpenedInAnEarlierRunOpensWithoutAWalk) {
     cache.Clear();
     { Mp3Decoder decoder(path); }
     EXPECT_EQ(cache.Walks(), walks + 1);
+}
+
+// Another voice file of the same size with the old one's modification time copied onto
+// it (cp over it in place, then touch -r): its own index, in this run and the next.
+TEST_F(FrameIndexFolderTest, AnotherFileOfTheSameSizeAndTimeIsWalkedAgain) {
+    const std::string first = test::Fixture("cbr-44k-mono.mp3");
+    const std::string second = test::Fixture("freeformat-44k-mono.mp3");
+    ASSERT_EQ(fs::file_size(first), fs::file_size(second));
+    const std::string path = dir_ + "/voice.mp3";
+    fs::copy_file(second, dir_ + "/second.mp3");
+    const test::Decoded expected = test::StraightDecode(dir_ + "/second.mp3");
+    FrameIndexCache& cache = FrameIndexCache::Instance();
+    for (const bool newRun : {false, true}) {
+        SCOPED_TRACE(newRun ? "in the next run" : "in this run");
+        fs::copy_file(first, path, fs::copy_options::overwrite_existing);
+        { Mp3Decoder decoder(path); }
+        const struct stat before = [&] { struct stat st {}; ::stat(path.c_str(), &st); return st; }();
+        const int64_t walks = cache.Walks();
+
+        fs::copy_file(second, path, fs::copy_options::overwrite_existing); // the same inode
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        if (newRun)
+            cache.Clear();
+        Mp3Decoder decoder(path);
+        EXPECT_EQ(cache.Walks(), walks + 1);
+        const test::Decoded got = test::ReadToEnd(decoder);
+        EXPECT_EQ(got.Samples, expected.Samples);
+    }
 }
 
 TEST_F(FrameIndexFolderTest, AFolderThatCannotBeWrittenKeepsTheIndexForTheRunOnly) {
