@@ -6,7 +6,12 @@
 #include "ReadableFile.h"
 #include "TableMerge.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -86,6 +91,33 @@ bool MergeWithDisk(const LessonTable& base, LessonTable& table, const std::strin
     return !merge.Clashes.empty() || !diskReport.Ok();
 }
 
+// Keeps bytes as the backup at path. A different backup there already holds what an
+// earlier write dropped: it moves aside to path.1 (or the next free number) first.
+void KeepBackup(const std::string& path, const std::string& bytes)
+{
+    bool there = true;
+    try {
+        if (ReadFileBytes(path, OptionsFileCap) == bytes)
+            return;
+    } catch (const ReadError& e) {
+        // Whatever cannot be read there is moved aside unread.
+        there = e.Problem() != ReadProblem::Missing;
+    }
+    if (there) {
+        const auto taken = [](const std::string& name) {
+            struct stat st;
+            return ::lstat(name.c_str(), &st) == 0;
+        };
+        int number = 1;
+        while (taken(path + "." + std::to_string(number)))
+            ++number;
+        const std::string aside = path + "." + std::to_string(number);
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            throw Error("Cannot create file \"" + aside + "\". " + std::strerror(errno));
+    }
+    ReplaceFileAtomically(path, bytes);
+}
+
 } // namespace
 
 void NextField(std::string& field, std::string& rest)
@@ -145,6 +177,7 @@ OptionsLoadReport OptionsFile::Parse(std::string_view bytes, LessonTable& table)
     const std::size_t endMark = bytes.find(EndOfFileByte);
     const std::string_view content = bytes.substr(0, endMark);
 
+    std::vector<int> lastLine(std::size_t(BookCount * SlotCount), 0); // the line that set each record
     std::size_t pos = 0;
     int lineNumber = 0;
     while (pos < content.size()) {
@@ -157,10 +190,42 @@ OptionsLoadReport OptionsFile::Parse(std::string_view bytes, LessonTable& table)
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         BadOptionsLine bad;
         bad.LineNumber = lineNumber;
-        if (std::optional<ParsedLine> parsed = ParseLine(std::move(line), bad))
-            table.At(parsed->Book, parsed->Slot) = std::move(parsed->Rec);
-        else
+        std::optional<ParsedLine> parsed = ParseLine(std::move(line), bad);
+        if (!parsed) {
             report.BadLines.push_back(std::move(bad));
+            continue;
+        }
+        // A later line for the same lesson wins, as it always has; the earlier one is not
+        // written back.
+        int& last = lastLine[std::size_t(parsed->Book * SlotCount + parsed->Slot)];
+        if (last != 0) {
+            BadOptionsLine given;
+            given.LineNumber = last;
+            given.What = BadOptionsLine::Kind::GivenAgain;
+            given.Book = parsed->Book;
+            given.Slot = parsed->Slot;
+            given.LaterLine = lineNumber;
+            given.Message = "book " + std::to_string(given.Book) + ", slot " + std::to_string(given.Slot) +
+                            " is given again on line " + std::to_string(lineNumber) + ", which counts";
+            report.BadLines.push_back(std::move(given));
+        }
+        last = lineNumber;
+        table.At(parsed->Book, parsed->Slot) = std::move(parsed->Rec);
+    }
+    // Told only of the line that counts: a record without a voice file has no line.
+    for (int book = 0; book < BookCount; ++book) {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            const int line = lastLine[std::size_t(book * SlotCount + slot)];
+            if (line == 0 || !table.At(book, slot).VoiceFile.Empty())
+                continue;
+            BadOptionsLine none;
+            none.LineNumber = line;
+            none.What = BadOptionsLine::Kind::NoVoiceFile;
+            none.Book = book;
+            none.Slot = slot;
+            none.Message = "no voice file, so the line is not written back";
+            report.BadLines.push_back(std::move(none));
+        }
     }
     // The mark ends reading as it always has; what stands after it is not lost unread.
     if (endMark != std::string_view::npos && !HoldsOnlyBreaks(bytes.substr(endMark))) {
@@ -171,6 +236,8 @@ OptionsLoadReport OptionsFile::Parse(std::string_view bytes, LessonTable& table)
         bad.What = BadOptionsLine::Kind::StoppedEarly;
         report.BadLines.push_back(std::move(bad));
     }
+    std::stable_sort(report.BadLines.begin(), report.BadLines.end(),
+                     [](const BadOptionsLine& a, const BadOptionsLine& b) { return a.LineNumber < b.LineNumber; });
     return report;
 }
 
@@ -193,7 +260,7 @@ std::string OptionsFile::Save(LessonTable& table)
             keepDisk = MergeWithDisk(base_, table, *disk) || keepDisk;
         // Whatever of the old file the new one does not hold is kept beside it.
         if (keepDisk && disk)
-            ReplaceFileAtomically(ResolvePath(courseDir_, OptionsBackupFileName), *disk);
+            KeepBackup(ResolvePath(courseDir_, OptionsBackupFileName), *disk);
         std::string bytes = Serialize(table);
         ReplaceFileAtomically(path, bytes);
         backupPending_ = false;

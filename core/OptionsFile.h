@@ -21,6 +21,8 @@ struct BadOptionsLine {
         NotAnInteger, // Field did not convert
         NoSuchLesson, // Book and Slot name no record
         StoppedEarly, // a Ctrl-Z byte ended the file with more after it
+        GivenAgain,   // a later line (LaterLine) names the same record and counts instead
+        NoVoiceFile,  // read, but a record without a voice file is never written
     };
     int LineNumber = 0; // 1-based
     std::string Message; // "'<text>' is not a valid integer value", ...
@@ -28,10 +30,11 @@ struct BadOptionsLine {
     std::string Field;
     int32_t Book = 0;
     int32_t Slot = 0;
+    int LaterLine = 0;
 };
 
 struct OptionsLoadReport {
-    std::vector<BadOptionsLine> BadLines;
+    std::vector<BadOptionsLine> BadLines; // by line number
     // The file is there but could not be read; nothing was read from it.
     std::optional<ReadError> ReadFailure;
     bool Ok() const { return BadLines.empty() && !ReadFailure; }
@@ -40,8 +43,10 @@ struct OptionsLoadReport {
 };
 
 // The options file of one course directory. Reading goes on past a bad line (each
-// line is stored whole or not at all); after lines were skipped, the first write
-// keeps the old file as "prjqvl.ini.bak". Only a missing file reads as an empty table:
+// line is stored whole or not at all); when lines were skipped, or would not be written
+// back (a lesson given again, a record without a voice file), the first write keeps the
+// old file as "prjqvl.ini.bak", and a different one kept there before moves aside to
+// "prjqvl.ini.bak.1" (or the next free number): no backup is written over. Only a missing file reads as an empty table:
 // one that is there but cannot be read is reported and not written over unless the
 // user agrees (ConsentToReplace). Before each write the file is compared with what
 // was read or last written; when another program changed it meanwhile, the two are

@@ -163,11 +163,6 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <translation>文件在此处被 Ctrl-Z 字节结束；其余部分未读取</translation>
     </message>
     <message>
-        <source>These lines of &quot;%1&quot; could not be read and were left out; the old file is kept as &quot;%2&quot; when the lesson table is next written.</source>
-        <extracomment>An error box on start: lines of the lesson table&apos;s file (%1) were skipped; the old file is kept under the name %2 before the next write.</extracomment>
-        <translation>“%1”中的以下各行无法读取，已略去；下次写入课程表时，旧文件将保留为“%2”。</translation>
-    </message>
-    <message>
         <source>Line %1: %2</source>
         <extracomment>One bad line of the lesson table: its number (%1) and what is wrong (%2).</extracomment>
         <translation>第 %1 行：%2</translation>
@@ -178,6 +173,21 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <translation>
             <numerusform>另有 %n 行</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>book %1, slot %2 is given again on line %3, which counts</source>
+        <extracomment>A line of the lesson table that a later line (number %3) overrides: both name book %1, place %2; the later one counts, so this one is not written back.</extracomment>
+        <translation>第 %1 册第 %2 格在第 %3 行再次出现，以该行为准</translation>
+    </message>
+    <message>
+        <source>no voice file, so the line is not written back</source>
+        <extracomment>A line of the lesson table without a voice file: it is read, but such a lesson has no line when the table is written.</extracomment>
+        <translation>没有语音文件，因此该行不会写回</translation>
+    </message>
+    <message>
+        <source>These lines of &quot;%1&quot; could not be read or will not be written back; the old file is kept as &quot;%2&quot; when the lesson table is next written.</source>
+        <extracomment>An error box on start: lines of the lesson table&apos;s file (%1) were skipped or will not be written again; the old file is kept under the name %2 before the next write.</extracomment>
+        <translation>“%1”中的以下各行无法读取或不会写回；下次写入课程表时，旧文件将保留为“%2”。</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,19 @@ QString Reason(const BadOptionsLine& bad) {
         //: the file inside it.
         return QCoreApplication::translate(
             "OptionsReport", "a Ctrl-Z byte ends the file here; the rest of it was not read");
+    case BadOptionsLine::Kind::GivenAgain:
+        //: A line of the lesson table that a later line (number %3) overrides: both name
+        //: book %1, place %2; the later one counts, so this one is not written back.
+        return QCoreApplication::translate("OptionsReport",
+                                           "book %1, slot %2 is given again on line %3, which counts")
+            .arg(bad.Book)
+            .arg(bad.Slot)
+            .arg(bad.LaterLine);
+    case BadOptionsLine::Kind::NoVoiceFile:
+        //: A line of the lesson table without a voice file: it is read, but such a lesson
+        //: has no line when the table is written.
+        return QCoreApplication::translate("OptionsReport",
+                                           "no voice file, so the line is not written back");
     }
     return {};
 }
@@ -51,12 +64,12 @@ QString OptionsReportText(const OptionsLoadReport& report, const std::string& pa
     if (report.ReadFailure) {
         return ReadErrorText(*report.ReadFailure);
     }
-    //: An error box on start: lines of the lesson table's file (%1) were skipped; the old
-    //: file is kept under the name %2 before the next write.
+    //: An error box on start: lines of the lesson table's file (%1) were skipped or will
+    //: not be written again; the old file is kept under the name %2 before the next write.
     QString text = QCoreApplication::translate(
                        "OptionsReport",
-                       "These lines of \"%1\" could not be read and were left out; the old file "
-                       "is kept as \"%2\" when the lesson table is next written.")
+                       "These lines of \"%1\" could not be read or will not be written back; the "
+                       "old file is kept as \"%2\" when the lesson table is next written.")
                        .arg(DecodeAuto(path), QString::fromLatin1(OptionsBackupFileName));
     const std::size_t listed = std::min(report.BadLines.size(), ListedLines);
     for (std::size_t i = 0; i < listed; ++i) {

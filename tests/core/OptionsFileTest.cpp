@@ -190,7 +190,10 @@ TEST_F(OptionsFileTest, FieldRules)
                                               "1,6,first.mp3,1,1,First\r\n"
                                               "1,6,second.mp3,2,2,Second\r\n"
                                               "1,7,,9,9,No voice\r\n");
-    EXPECT_TRUE(report.Ok()) << report.Message();
+    // Read as they always were, but neither the first of two lines for a lesson nor a line
+    // without a voice file is written back: both are told.
+    EXPECT_EQ(report.Message(), "Line 6: book 1, slot 6 is given again on line 7, which counts\n"
+                                "Line 8: no voice file, so the line is not written back");
     EXPECT_EQ(table.At(1, 1), Rec("comma.mp3", 1, 2, "Before"));
     EXPECT_EQ(table.At(1, 2), Rec("five.mp3", 3, 4, ""));
     EXPECT_EQ(table.At(1, 3), Rec("blank.mp3", 5, -6, "Padded"));
@@ -362,6 +365,29 @@ TEST_F(OptionsFileTest, SkippedLinesAreBackedUpBeforeTheNextSuccessfulSave)
     ASSERT_EQ(options.Save(table), "");
     EXPECT_EQ(dir.Read("prjqvl.ini.bak"), original);
     EXPECT_EQ(dir.Read("prjqvl.ini"), OptionsFile::Serialize(table));
+}
+
+// Each backup holds what some write dropped: a later one moves it aside, never over it.
+TEST_F(OptionsFileTest, ABackupIsNeverWrittenOver)
+{
+    const std::string earlier = "1,2,kept.mp3,5,6,Kept only in the backup\r\n";
+    dir.Write("prjqvl.ini.bak", earlier);
+    dir.Write("prjqvl.ini.bak.1", "taken");
+    const std::string original = "0,0,a.mp3,1,2,First\r\n0,0,a.mp3,1,2,Second\r\n";
+    ASSERT_FALSE(LoadText(original).Ok());
+    ASSERT_EQ(options.Save(table), "");
+    EXPECT_EQ(dir.Read("prjqvl.ini"), "0,0,a.mp3,1,2,Second\r\n");
+    EXPECT_EQ(dir.Read("prjqvl.ini.bak"), original);
+    EXPECT_EQ(dir.Read("prjqvl.ini.bak.1"), "taken");
+    EXPECT_EQ(dir.Read("prjqvl.ini.bak.2"), earlier);
+
+    // The same file dropped again keeps the backup it already has.
+    OptionsFile again(dir.Path());
+    dir.Write("prjqvl.ini", original);
+    ASSERT_FALSE(again.Load(table).Ok());
+    ASSERT_EQ(again.Save(table), "");
+    EXPECT_EQ(dir.Read("prjqvl.ini.bak"), original);
+    EXPECT_FALSE(fs::exists(dir.File("prjqvl.ini.bak.3")));
 }
 
 TEST_F(OptionsFileTest, CleanLoadMakesNoBackup)

@@ -305,6 +305,54 @@ TEST_F(OptionsFileTestBase, ACtrlZInAFirstLineDoesNotCutTheCourseShort)
     EXPECT_EQ(read.At(1, 8).Title.Str(), "Title 8");
 }
 
+// What the reader leaves out of the table is said at start-up and kept in the backup
+// before the first write drops it: lines past a Ctrl-Z (here inside a title) and lines
+// whose lesson a later line gives again.
+TEST_F(OptionsFileTestBase, WhatTheReaderLeavesOutIsReportedAndKeptBeforeAWriteDropsIt)
+{
+    std::string lines;
+    for (int slot = 0; slot < 5; ++slot)
+        lines += "1," + std::to_string(slot) + ",voice.mp3,0,1000,Title " + std::to_string(slot) + "\r\n";
+    std::string duplicates = lines;
+    for (int i = 0; i < 100000; ++i)
+        duplicates += "1,2,voice.mp3,0,1000,Title " + std::to_string(i) + "\r\n";
+    // What an earlier run kept: a later backup moves it aside.
+    const std::string earlier = "1,7,voice.mp3,0,1000,Only in the earlier backup\r\n";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        QString Reported; // the box's second line
+        int Records;      // what the table holds
+    } cases[] = {
+        {"Ctrl-Z in a title", "1,0,voice.mp3,0,1000,Title 0\r\n1,1,voice.mp3,0,1000,Ti\x1Atle 1\r\n" + lines.substr(60),
+         QStringLiteral("Line 2: a Ctrl-Z byte ends the file here; the rest of it was not read"), 2},
+        {"duplicates", duplicates,
+         QStringLiteral("Line 3: book 1, slot 2 is given again on line 6, which counts"), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FormSet.reset();
+        FormMain.reset();
+        Boxes.clear();
+        fs::remove(CoursePath("prjqvl.ini.bak.1"));
+        WriteFile("prjqvl.ini.bak", earlier);
+        WriteFile("prjqvl.ini", c.Bytes);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_EQ(Boxes.size(), 1);
+        const QStringList box = Boxes.front().split(u'\n');
+        ASSERT_GE(box.size(), 2);
+        EXPECT_EQ(box[1].endsWith(u'.') ? box[1].chopped(1) : box[1], c.Reported);
+        int records = 0;
+        for (int slot = 0; slot < SlotCount; ++slot)
+            records += State->Table.At(1, slot).VoiceFile.Empty() ? 0 : 1;
+        EXPECT_EQ(records, c.Records);
+        Ok(1200);
+        EXPECT_TRUE(FormMain->close());
+        EXPECT_EQ(ReadFile("prjqvl.ini.bak"), c.Bytes);
+        EXPECT_EQ(ReadFile("prjqvl.ini.bak.1"), earlier);
+    }
+}
+
 // Notepad's "Unicode": the title is the line in the code page, never UTF-16.
 TEST_F(OptionsFileTestBase, AUtf16TextGivesACodePageTitle)
 {
