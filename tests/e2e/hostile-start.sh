@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# hostile-start.sh PROGRAM MAKE_DEMO_COURSE CASE [nobus]: the program started on a
+# hostile-start.sh PROGRAM DEMO_COURSE CASE [nobus]: the program started on a
 # course whose "prjqvl.ini" is missing, broken or not a file at all, so that the lesson
 # it opens on has no voice file. It shows a window, keeps running while the desktop's
 # media panel asks it for everything it publishes (inside a private session bus, from
@@ -7,7 +7,9 @@
 # answered as Enter answers it.
 source "$(dirname "$0")/lib.sh"
 
-program=$1 maker=$2 case=$3 bus=${4:-bus}
+program=$1 demo=$2 case=$3 bus=${4:-bus}
+set -E
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 if [ "$bus" = nobus ]; then
   unset DBUS_SESSION_BUS_ADDRESS
 else
@@ -16,7 +18,8 @@ else
 fi
 
 course=$e2e_tmp/course
-"$maker" "$course" >/dev/null
+# A copy of the demo course made once for all these tests.
+cp -a "$demo" "$course" || fail "no demo course at $demo"
 ini=$course/prjqvl.ini
 [ -s "$ini" ] || fail "the demo course has no prjqvl.ini"
 case $case in
@@ -85,13 +88,18 @@ if [ "$bus" != nobus ]; then
   [ "$(playerctl --list-all 2>/dev/null)" = prjqvl ] || fail "the player left the bus"
 fi
 
-# "Exit", and Enter for every question it asks: the program ends.
+# "Exit", and Enter for every question it asks: the program ends. On a loaded machine a
+# click or a key can come before the window takes it, so "Exit" is clicked again while no
+# box is open; a program that stays open after its questions stays open however often.
 main_window=$(xdotool search --onlyvisible --pid "$prog_pid" --name '^Quorvel English Learning' | head -1)
-click_exit
-for _ in $(seq 1 50); do
+for i in $(seq 1 150); do
   kill -0 "$prog_pid" 2>/dev/null || break
   box=$(box_open)
-  [ -n "$box" ] && answer "$box"
+  if [ -n "$box" ]; then
+    answer "$box"
+  elif [ $((i % 15)) -eq 1 ]; then
+    click_exit 2>/dev/null || true
+  fi
   sleep 0.2
 done
 expect_clean_exit

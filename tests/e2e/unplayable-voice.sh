@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# unplayable-voice.sh PROGRAM MAKE_DEMO_COURSE CASE SIGNAL
+# unplayable-voice.sh PROGRAM DEMO_COURSE CASE SIGNAL
 # The lesson the program opens on names a voice file that cannot be played. The box
 # that says so must come, every time; and a signal while it is open ends the program,
 # having saved, as a signal does at any other time.
 source "$(dirname "$0")/lib.sh"
 
-program=$1 maker=$2 case=$3 signal=$4
+program=$1 demo=$2 case=$3 signal=$4
 course=$e2e_tmp/course
-"$maker" "$course" >/dev/null
+# A copy of the demo course made once for all these tests.
+cp -a "$demo" "$course" || fail "no demo course at $demo"
 voice=$course/book2.mp3
 [ -s "$voice" ] || fail "the demo course has no book2.mp3"
 case $case in
