@@ -1,10 +1,12 @@
-# qvl_add_test(NAME LABEL label SOURCES ... LIBS ... [OWN_MAIN] [LOCK resource])
+# qvl_add_test(NAME LABEL label SOURCES ... LIBS ... [OWN_MAIN] [SERIAL] [LOCK resource])
 # One GoogleTest executable whose cases are registered with CTest under one label.
 # OWN_MAIN: the sources bring their own main() (Qt tests create the QApplication there).
 # LOCK: no two cases holding the same resource run at once.
+# SERIAL: each case runs alone, for cases that measure time against a sound server,
+# which a loaded machine makes late.
 include(GoogleTest)
 function(qvl_add_test name)
-  cmake_parse_arguments(T "OWN_MAIN" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;SERIAL" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest)
@@ -18,6 +20,9 @@ function(qvl_add_test name)
   set(lock)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(T_SERIAL)
+    list(APPEND lock RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
