@@ -10,6 +10,59 @@
     </message>
 </context>
 <context>
+    <name>Dictation</name>
+    <message>
+        <source>Type the sentence you heard, then Enter</source>
+        <extracomment>Shown greyed in the empty dictation line under the text panes.</extracomment>
+        <translation>输入你听到的句子，然后按回车</translation>
+    </message>
+    <message>
+        <source>Dictation needs the lesson&apos;s sentences.</source>
+        <extracomment>A note over the text area: dictation was asked for with no sentences known.</extracomment>
+        <translation>听写需要本课的句子。</translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s text does not say what each sentence heard is: no dictation.</source>
+        <extracomment>A note: the English text&apos;s sentences do not match the sentences heard.</extracomment>
+        <translation>本课课文与听到的句子对不上，无法听写。</translation>
+    </message>
+    <message>
+        <source>Lesson: %1 %</source>
+        <extracomment>Beside the dictation line at the lesson&apos;s end: its score in percent (90 px).</extracomment>
+        <translation>本课：%1 %</translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s dictation is done.</source>
+        <extracomment>Under the dictation line when the lesson&apos;s last sentence is done.</extracomment>
+        <translation>本课听写完成。</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <extracomment>Beside the dictation line: the share of the sentence&apos;s words typed right.</extracomment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Enter: the next sentence.</source>
+        <extracomment>A note after a check that passed; the key name stays as it is.</extracomment>
+        <translation>回车：下一句。</translation>
+    </message>
+    <message>
+        <source>Ctrl+R: hear it again; Tab: the next word.</source>
+        <extracomment>A note after a check below the pass; the key names stay as they are.</extracomment>
+        <translation>Ctrl+R：再听一遍；Tab：提示下一个词。</translation>
+    </message>
+    <message>
+        <source>No sentence is being heard.</source>
+        <extracomment>A note: K was pressed where no sentence is being heard.</extracomment>
+        <translation>当前没有在听的句子。</translation>
+    </message>
+    <message>
+        <source>Sentence %1 comes back in the review.</source>
+        <extracomment>A note after K: the sentence (its number in the lesson) is under review.</extracomment>
+        <translation>第 %1 句将出现在复习中。</translation>
+    </message>
+</context>
+<context>
     <name>ErrorText</name>
     <message>
         <source>Cannot create file &quot;%1&quot;. %2</source>
@@ -126,6 +179,19 @@
         <source>Quorvel English Book %1 Lesson %2</source>
         <extracomment>The heading of the lesson being studied: the book&apos;s number (1 to 4) and the lesson&apos;s number as its text files are numbered (&quot;07&quot;, &quot;009&quot;).</extracomment>
         <translation>Quorvel 英语第 %1 册 第 %2 课</translation>
+    </message>
+</context>
+<context>
+    <name>ListenAndDictate</name>
+    <message>
+        <source>The text is in view: &quot;Blind&quot; (B) hides it.</source>
+        <extracomment>A note: T shows a hidden sentence, but the text is not hidden; &quot;Blind&quot; is the box.</extracomment>
+        <translation>课文正显示着：“盲听”（B）可以隐藏它。</translation>
+    </message>
+    <message>
+        <source>The text does not say what this sentence is.</source>
+        <extracomment>A note: T was pressed on a sentence the text has no words for.</extracomment>
+        <translation>课文中找不到这一句。</translation>
     </message>
 </context>
 <context>
@@ -382,6 +448,36 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <extracomment>The practice note when a lesson&apos;s English text is far longer or shorter than its recording: its sentences are found from the recording&apos;s pauses only.</extracomment>
         <translation>句子仅由停顿划分：英文课文与录音对不上。</translation>
     </message>
+    <message>
+        <source>Blind</source>
+        <extracomment>A 50 px box of the practice strip: listening without the text in view.</extracomment>
+        <translation>盲听</translation>
+    </message>
+    <message>
+        <source>Listen without the text: a bar for each sentence (B; T shows the one heard)</source>
+        <extracomment>The tooltip of &quot;Blind&quot;; the keys in brackets stay as they are.</extracomment>
+        <translation>不看课文听：每句显示为一条横条（B；T 显示正在听的句子）</translation>
+    </message>
+    <message>
+        <source>Dictation</source>
+        <extracomment>A 58 px button of the practice strip: type what you hear.</extracomment>
+        <translation>听写</translation>
+    </message>
+    <message>
+        <source>Type each sentence you hear and see what you missed (D)</source>
+        <extracomment>The tooltip of &quot;Dictation&quot;; the key stays as it is.</extracomment>
+        <translation>输入听到的每一句，看看漏了什么（D）</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <extracomment>A 58 px button of the practice strip: opens the Progress window.</extracomment>
+        <translation>学习进度</translation>
+    </message>
+    <message>
+        <source>What you have done: minutes, scores, sentences due (P)</source>
+        <extracomment>The tooltip of &quot;Progress&quot;; the key stays as it is.</extracomment>
+        <translation>你的学习记录：分钟数、得分、待复习的句子（P）</translation>
+    </message>
 </context>
 <context>
     <name>ReadError</name>
@@ -583,6 +679,31 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <source>Tab leaves a text pane. Enter presses the button or box that has the focus.</source>
         <extracomment>Under the key map: how the keyboard moves around the window.</extracomment>
         <translation>Tab 键离开文本窗格。Enter 键按下拥有焦点的按钮或复选框。</translation>
+    </message>
+    <message>
+        <source>Blind: bars in place of the text, on or off</source>
+        <extracomment>A row of the key map: the text panes show a bar per sentence instead of the text.</extracomment>
+        <translation>盲听：用横条代替课文，开或关</translation>
+    </message>
+    <message>
+        <source>Blind: show the sentence being heard</source>
+        <extracomment>A row of the key map: with the text hidden, the words of the sentence heard.</extracomment>
+        <translation>盲听：显示正在听的句子</translation>
+    </message>
+    <message>
+        <source>Dictation on or off (Enter checks, Tab gives a word)</source>
+        <extracomment>A row of the key map: dictation; the key names in brackets stay as they are.</extracomment>
+        <translation>听写开或关（回车核对，Tab 提示一个词）</translation>
+    </message>
+    <message>
+        <source>Mark the sentence hard: it comes back in the review</source>
+        <extracomment>A row of the key map: the sentence heard goes under review.</extracomment>
+        <translation>把这一句标为难句：它会出现在复习中</translation>
+    </message>
+    <message>
+        <source>Progress: minutes, scores, sentences due</source>
+        <extracomment>A row of the key map: opens the Progress window.</extracomment>
+        <translation>学习进度：分钟数、得分、待复习的句子</translation>
     </message>
 </context>
 <context>

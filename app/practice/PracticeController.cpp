@@ -207,6 +207,9 @@ int PracticeController::Pass() const {
 }
 
 bool PracticeController::ShadowSpan(PlaySpan& span) const {
+    if (HeldSpan && HeldSpan(span)) {
+        return true;
+    }
     if (!shadowing_ || !drill_.InDrilled() || host_.Editing()) {
         return false;
     }

@@ -54,6 +54,9 @@ class PracticeController {
     bool Shadowing() const { return shadowing_; }
     const DrillOptions& Options() const { return options_; }
     void SetOptions(const DrillOptions& options);
+    // A span another practice holds (a dictation's sentence); it goes before the drill's.
+    std::function<bool(PlaySpan&)> HeldSpan;
+
     // The pass being heard while the drill holds a sentence, else 0.
     int Pass() const;
     // The drill's span while it holds a sentence.

@@ -1,5 +1,10 @@
 #include "PracticeStrip.h"
 
+#include "ListenAndDictate.h"
+#include "Dictation.h"
+#include "ProgressStore.h"
+#include "StoreProblemText.h"
+
 #include "ErrorGuard.h"
 #include "Placement.h"
 #include "PracticeHost.h"
@@ -12,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QEvent>
 
 #include <algorithm>
 
@@ -26,7 +32,7 @@ constexpr int NoteShownMs = 6000;
 
 PracticeStrip::PracticeStrip(PracticeHost& host, UserSettings& settings, QWidget* area)
     : QWidget(area), host_(host),
-      controller_(std::make_unique<PracticeController>(host, settings)) {
+      controller_(std::make_unique<PracticeController>(host, settings)), settings_(settings) {
     setObjectName(QStringLiteral("PracticeStrip"));
     Build();
     noteTimer_ = new QTimer(this);
@@ -153,7 +159,43 @@ void PracticeStrip::Build() {
          std::initializer_list<QWidget*>{ShadowBox, ShadowPasses, ShadowPause, ShadowLadder}) {
         w->setFocusPolicy(Qt::TabFocus);
     }
-    row->addStretch(1);
+    // Blind, dictation and progress have keys of their own; in a window too narrow for
+    // them the boxes step aside rather than widen the window's least size.
+    RecordBoxes = Named(new QWidget, "RecordBoxes");
+    RecordBoxes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* boxes = new QHBoxLayout(RecordBoxes);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    boxes->setSpacing(2);
+    boxes->addStretch(1);
+    //: A 50 px box of the practice strip: listening without the text in view.
+    BlindBox = Named(new QCheckBox(tr("Blind")), "BlindBox");
+    BlindBox->setFixedSize(50, 17);
+    //: The tooltip of "Blind"; the keys in brackets stay as they are.
+    BlindBox->setToolTip(tr("Listen without the text: a bar for each sentence (B; T shows the one heard)"));
+    BlindBox->setFocusPolicy(Qt::TabFocus);
+    boxes->addWidget(BlindBox);
+    const auto recordButton = [boxes](const char* name, const QString& caption, int width,
+                                      const QString& hint) {
+        auto* b = Named(new QPushButton(caption), name);
+        b->setFixedSize(width, 17);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::TabFocus);
+        boxes->addWidget(b);
+        return b;
+    };
+    DictationButton = recordButton("DictationButton",
+                                   //: A 58 px button of the practice strip: type what you hear.
+                                   tr("Dictation"), 58,
+                                   //: The tooltip of "Dictation"; the key stays as it is.
+                                   tr("Type each sentence you hear and see what you missed (D)"));
+    DictationButton->setCheckable(true);
+    ProgressButton = recordButton("ProgressButton",
+                                  //: A 58 px button of the practice strip: opens the Progress window.
+                                  tr("Progress"), 58,
+                                  //: The tooltip of "Progress"; the key stays as it is.
+                                  tr("What you have done: minutes, scores, sentences due (P)"));
+    RecordBoxes->installEventFilter(this);
+    row->addWidget(RecordBoxes, 1);
 
     //: A 17 px button of the practice strip: shows the key map. One character.
     KeyMapButton = Named(new QPushButton(tr("?")), "KeyMapButton");
@@ -190,6 +232,42 @@ void PracticeStrip::PlaceSpeedBox(QWidget* bottomStrip) {
     SpeedBox->setValue(Controller().ShownSpeed());
     connect(SpeedBox, &QDoubleSpinBox::valueChanged, this,
             [this](double value) { Guarded([this, value] { Controller().SetSpeed(value); }); });
+}
+
+bool PracticeStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RecordBoxes && event->type() == QEvent::Resize) {
+        const int needed = BlindBox->width() + DictationButton->width() + ProgressButton->width() + 4;
+        const bool room = RecordBoxes->width() >= needed;
+        for (QWidget* w : std::initializer_list<QWidget*>{BlindBox, DictationButton, ProgressButton}) {
+            w->setVisible(room);
+        }
+    }
+    return false;
+}
+
+void PracticeStrip::AttachTexts(QPlainTextEdit* english, QPlainTextEdit* chinese,
+                                std::function<LessonPlace()> lesson, ProgressStore* store) {
+    study_ = std::make_unique<ListenAndDictate>(host_, *controller_, settings_,
+                                                ListenAndDictate::Texts{english, chinese},
+                                                parentWidget());
+    study_->Lesson = std::move(lesson);
+    study_->SetStore(store);
+    study_->OnNote = [this](const QString& text) { ShowStatus(text); };
+    study_->OnChanged = [this] {
+        BlindBox->setChecked(study_->Blind().On());
+        DictationButton->setChecked(study_->Dictating().Active());
+    };
+    study_->OnChanged();
+    if (store != nullptr && store->Problem() != StoreProblem::None) {
+        ShowStatus(StoreProblemText(store->Problem(), store->Detail()));
+    }
+    const auto handler = [](auto action) {
+        return [action] { Guarded([action] { action(); }); };
+    };
+    connect(BlindBox, &QCheckBox::clicked, this, handler([this] { study_->ToggleBlind(); }));
+    connect(DictationButton, &QPushButton::clicked, this,
+            handler([this] { study_->ToggleDictation(); study_->OnChanged(); }));
+    connect(ProgressButton, &QPushButton::clicked, this, handler([this] { study_->ShowProgress(); }));
 }
 
 void PracticeStrip::Connect() {
@@ -275,6 +353,9 @@ QString PracticeStrip::PassText() const {
 void PracticeStrip::Tick(int32_t ms) {
     PracticeController& c = Controller();
     c.Tick(ms);
+    if (study_) {
+        study_->Tick(ms);
+    }
     if (c.Shadowing()) {
         // A pause keeps the pass it interrupted on show.
         const QString pass = PassText();
@@ -326,7 +407,9 @@ void PracticeStrip::ShowNote(PracticeNote note) {
 }
 
 void PracticeStrip::PlaceNote() {
-    const QRect strip = geometry();
+    // Above the dictation row while it shows, so the note hides none of its words.
+    const QWidget* row = study_ ? study_->DictationRow() : nullptr;
+    const QRect strip = row != nullptr && row->isVisible() ? row->geometry() : geometry();
     const int width = std::min(PracticeStatus->sizeHint().width(), strip.width());
     const int height = PracticeStatus->sizeHint().height();
     PracticeStatus->setGeometry(strip.left(), strip.top() - height - 2, width, height);

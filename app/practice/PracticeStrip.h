@@ -11,13 +11,17 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
 namespace qvl {
 
+class ListenAndDictate;
 class PracticeHost;
+class ProgressStore;
 class UserSettings;
+struct LessonPlace;
 
 // The practice strip between the text panes and the bottom strip: sentence steps, the
 // sentence loop, the shadowing drill's options and pass counter, the key map button;
@@ -33,6 +37,12 @@ class PracticeStrip : public QWidget {
 
     PracticeController& Controller() { return *controller_; }
     const PracticeController& Controller() const { return *controller_; }
+
+    // Blind, dictation and the record, once the text panes exist; the dictation line goes
+    // under them, in the text area's column before the strip.
+    void AttachTexts(QPlainTextEdit* english, QPlainTextEdit* chinese,
+                     std::function<LessonPlace()> lesson, ProgressStore* store);
+    ListenAndDictate& Study() { return *study_; }
 
     // The speed box, at its place in the bottom strip.
     void PlaceSpeedBox(QWidget* bottomStrip);
@@ -55,9 +65,16 @@ class PracticeStrip : public QWidget {
     QComboBox* ShadowPause = nullptr;    // 0 to 2 sentence lengths, in halves
     QComboBox* ShadowLadder = nullptr;
     QLabel* PassLabel = nullptr;         // "2/3" while a drill plays
+    QWidget* RecordBoxes = nullptr;        // holds the three below, where there is room
+    QCheckBox* BlindBox = nullptr;         // the panes show bars instead of the text
+    QPushButton* DictationButton = nullptr; // checked while dictating
+    QPushButton* ProgressButton = nullptr;
     QPushButton* KeyMapButton = nullptr; // "?"
     QLabel* PracticeStatus = nullptr;    // the note
     QDoubleSpinBox* SpeedBox = nullptr;  // "1.00×"
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Build();
@@ -69,6 +86,8 @@ class PracticeStrip : public QWidget {
 
     PracticeHost& host_;
     std::unique_ptr<PracticeController> controller_;
+    std::unique_ptr<ListenAndDictate> study_;
+    UserSettings& settings_;
     QTimer* noteTimer_ = nullptr;
 };
 

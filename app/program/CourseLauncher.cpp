@@ -10,6 +10,8 @@
 #include "UqvlMain.h"
 #include "UqvlSet.h"
 #include "VoiceAnalysisHost.h"
+#include "ProgressStore.h"
+#include "StoreProblemText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +30,7 @@ struct CourseLauncher::Session {
     // Destroyed in reverse: the windows before the player and the state they use.
     std::unique_ptr<ProgramState> State;
     std::unique_ptr<VoiceAnalysisHost> Analysis;
+    std::unique_ptr<ProgressStore> Progress;
     std::unique_ptr<MediaPlayer> Player;
     std::unique_ptr<TFormMain> FormMain;
     std::unique_ptr<TFormSet> FormSet;
@@ -85,6 +88,8 @@ bool CourseLauncher::Open(const std::string& folder) {
     }
     next->Analysis = std::make_unique<VoiceAnalysisHost>(ProgramCacheFolder());
     next->State->Analysis = next->Analysis.get();
+    next->Progress = std::make_unique<ProgressStore>(DefaultProgressStorePath());
+    next->State->Progress = next->Progress.get();
     next->Player = makePlayer_();
     next->FormMain = std::make_unique<TFormMain>(*next->State, *next->Player);
     next->FormSet = std::make_unique<TFormSet>(*next->State, *next->Player, *next->FormMain);

@@ -9,6 +9,7 @@
 
 namespace qvl {
 
+class ProgressStore;
 class VoiceAnalysisHost;
 
 // The program-wide state both windows read and write directly. The entry creates one;
@@ -39,6 +40,10 @@ struct ProgramState {
 
     // The analysis of the open voice file; set by the entry (and by tests that want it).
     VoiceAnalysisHost* Analysis = nullptr;
+
+    // What the learner has done, in their own data folder; set by the entry (none: nothing
+    // is kept).
+    ProgressStore* Progress = nullptr;
 };
 
 } // namespace qvl

@@ -75,6 +75,21 @@ const std::vector<StudyKey>& StudyKeyMap() {
         {Qt::Key_H, None, Ctrl, StudyAction::ChinesePane, false,
          //: A row of the key map: hides or shows the lower pane with the Chinese text.
          QT_TRANSLATE_NOOP("StudyKeyMap", "Hide or show the Chinese pane")},
+        {Qt::Key_B, None, Ctrl, StudyAction::Blind, false,
+         //: A row of the key map: the text panes show a bar per sentence instead of the text.
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Blind: bars in place of the text, on or off")},
+        {Qt::Key_T, None, Ctrl, StudyAction::RevealSentence, false,
+         //: A row of the key map: with the text hidden, the words of the sentence heard.
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Blind: show the sentence being heard")},
+        {Qt::Key_D, None, Ctrl, StudyAction::Dictation, false,
+         //: A row of the key map: dictation; the key names in brackets stay as they are.
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Dictation on or off (Enter checks, Tab gives a word)")},
+        {Qt::Key_K, None, Ctrl, StudyAction::MarkHard, false,
+         //: A row of the key map: the sentence heard goes under review.
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Mark the sentence hard: it comes back in the review")},
+        {Qt::Key_P, None, Ctrl, StudyAction::Progress, false,
+         //: A row of the key map: opens the Progress window.
+         QT_TRANSLATE_NOOP("StudyKeyMap", "Progress: minutes, scores, sentences due")},
         {Qt::Key_F1, None, None, StudyAction::KeyMap, false,
          //: A row of the key map: the key that shows this very table.
          QT_TRANSLATE_NOOP("StudyKeyMap", "This key map")},

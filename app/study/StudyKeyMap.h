@@ -28,6 +28,11 @@ enum class StudyAction {
     TextSmaller,
     ChinesePane,
     KeyMap,
+    Blind,
+    RevealSentence,
+    Dictation,
+    MarkHard,
+    Progress,
 };
 
 // One key of the map. Where the focus is in a field that takes typing (the text panes,

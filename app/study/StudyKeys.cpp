@@ -3,6 +3,7 @@
 #include "ErrorGuard.h"
 #include "MediaPlayer.h"
 #include "Placement.h"
+#include "ListenAndDictate.h"
 #include "PracticeStrip.h"
 #include "ProgramState.h"
 #include "StudyKeyMap.h"
@@ -138,7 +139,7 @@ void StudyKeys::Run(StudyAction action) {
         practice.StepSentence(SentenceStep::Next);
         break;
     case StudyAction::RepeatSentence:
-        practice.StepSentence(SentenceStep::Repeat);
+        form_.Practice->Study().RepeatSentence();
         break;
     case StudyAction::LoopSentence:
         practice.ToggleSentenceLoop();
@@ -154,6 +155,21 @@ void StudyKeys::Run(StudyAction action) {
         break;
     case StudyAction::SpeedReset:
         practice.ResetSpeed();
+        break;
+    case StudyAction::Blind:
+        form_.Practice->Study().ToggleBlind();
+        break;
+    case StudyAction::RevealSentence:
+        form_.Practice->Study().RevealSentence();
+        break;
+    case StudyAction::Dictation:
+        form_.Practice->Study().ToggleDictation();
+        break;
+    case StudyAction::MarkHard:
+        form_.Practice->Study().MarkHard();
+        break;
+    case StudyAction::Progress:
+        form_.Practice->Study().ShowProgress();
         break;
     }
 }

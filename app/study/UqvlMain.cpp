@@ -10,6 +10,8 @@
 #include "PositionSlider.h"
 #include "PracticeLink.h"
 #include "PracticeStrip.h"
+#include "ListenAndDictate.h"
+#include "ProgressStore.h"
 #include "ProgramState.h"
 #include "ProgressLine.h"
 #include "QuestionBox.h"
@@ -226,6 +228,11 @@ QWidget* TFormMain::BuildTextArea() {
     // The strip's height comes out of the panes: everything outside the text area keeps
     // its place.
     Practice = new PracticeStrip(*practiceHost_, State.Settings, area);
+    Practice->AttachTexts(
+        Memo1, Memo2,
+        [this] { return LessonPlace{State.CourseDir, State.CurBook, ListBox1->currentRow() + 1}; },
+        State.Progress);
+    margins->addWidget(Practice->Study().DictationRow());
     margins->addWidget(Practice);
     CourseNotice = new NoCourseNotice;
     margins->addWidget(CourseNotice);

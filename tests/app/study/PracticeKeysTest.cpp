@@ -1,5 +1,11 @@
 #include "PracticeFixture.h"
 
+#include "ListenAndDictate.h"
+#include "Dictation.h"
+#include "ProgressStore.h"
+#include "ProgressWindow.h"
+#include "TextCover.h"
+
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
 #include "StudyKeyMap.h"
@@ -32,6 +38,11 @@ struct Observed {
     int32_t LoopTo;
     bool Shadowing;
     long Speed; // hundredths
+    bool Blind;
+    bool Revealed; // the words of a sentence over the covered pane
+    bool Dictating;
+    bool ProgressShown;
+    std::size_t Reviews;
     bool operator==(const Observed&) const = default;
 };
 
@@ -39,7 +50,8 @@ void PrintTo(const Observed& o, std::ostream* os) {
     *os << "{mode " << static_cast<int>(o.Mode) << ", at " << o.Position << ", row " << o.Row
         << ", text " << o.TextSize << ", chinese hidden " << o.ChineseHidden << ", key map "
         << o.KeyMapShown << ", B " << o.LoopTo << ", shadowing " << o.Shadowing << ", speed "
-        << o.Speed << "}";
+        << o.Speed << ", blind " << o.Blind << ", revealed " << o.Revealed << ", dictating "
+        << o.Dictating << ", progress " << o.ProgressShown << ", reviews " << o.Reviews << "}";
 }
 
 enum class Place { List, Button, Slider, Pane };
@@ -74,8 +86,18 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
                 FormMain->Keys->KeyMapWindow != nullptr && FormMain->Keys->KeyMapWindow->isVisible(),
                 State->LoopTo,
                 FormMain->Practice->Controller().Shadowing(),
-                std::lround(FormMain->Practice->Controller().Speed() * 100)};
+                std::lround(FormMain->Practice->Controller().Speed() * 100),
+                Study().Blind().On(),
+                !Study().Blind().English()->ShownText().isEmpty(),
+                Study().Dictating().Active(),
+                Study().Progress() != nullptr && Study().Progress()->isVisible(),
+                Store->DueReviews(CourseDir, 1 << 30).size()};
     }
+
+    ListenAndDictate& Study() const { return FormMain->Practice->Study(); }
+
+    QTemporaryDir DataDir; // the learner's own, apart from the course
+    std::unique_ptr<ProgressStore> Store;
 
     QWidget* Where(Place p) const {
         switch (p) {
@@ -158,6 +180,22 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
             o.Shadowing = true;
             o.Position = Sentence1; // from the start of the sentence being heard
             break;
+        case StudyAction::Blind:
+            o.Blind = !o.Blind;
+            break;
+        case StudyAction::RevealSentence:
+            o.Revealed = true;
+            break;
+        case StudyAction::Dictation:
+            o.Dictating = true;
+            o.Position = Sentence1; // the sentence being heard
+            break;
+        case StudyAction::MarkHard:
+            o.Reviews += 1;
+            break;
+        case StudyAction::Progress:
+            o.ProgressShown = true;
+            break;
         default:
             ADD_FAILURE() << "no expectation for action " << static_cast<int>(action);
         }
@@ -167,6 +205,15 @@ class KeyMapTest : public PracticeFixture, public ::testing::WithParamInterface<
     // The lesson a lesson key acts from, and the position every case starts at.
     void Prepare(StudyAction action) {
         GiveLevels();
+        Store = std::make_unique<ProgressStore>(
+            DataDir.filePath(QStringLiteral("progress.sqlite")).toStdString());
+        Study().SetStore(Store.get());
+        // Four sentences heard, four in the text: dictation and T have words to go by.
+        FormMain->Memo1->SetText("Lesson one\r\nOne. Two. Three.\r\n");
+        FormMain->Memo1->moveCursor(QTextCursor::End); // a key typed goes after the text
+        if (action == StudyAction::RevealSentence) {
+            Study().ToggleBlind();
+        }
         if (action == StudyAction::SpeedReset) {
             FormMain->Practice->Controller().SetSpeed(1.25);
         }
@@ -203,11 +250,16 @@ TEST_P(KeyMapTest, ActsOrTypes) {
                 QTest::keyToAscii(static_cast<Qt::Key>(entry.Key)) != 0
                     ? QString(QLatin1Char(QTest::keyToAscii(static_cast<Qt::Key>(entry.Key))))
                     : QString();
-            if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            // A covered pane takes no typing at all.
+            if (!typed.isEmpty() && typed.at(0).isPrint() && !Study().Blind().On()) {
                 EXPECT_EQ(FormMain->Memo1->Text(), textBefore + typed.toStdString());
             }
         }
         if (entry.TypingModifiers) {
+            if (entry.Action == StudyAction::Dictation) {
+                // What the plain key typed is a sentence more than the lesson has heard.
+                FormMain->Memo1->SetText("Lesson one\r\nOne. Two. Three.\r\n");
+            }
             const Observed now = Observe();
             ASSERT_NO_FATAL_FAILURE(PressAt(where, entry.Key, *entry.TypingModifiers));
             EXPECT_EQ(Observe(), Expected(entry.Action, now));

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvl {
+
+// What each of a lesson's heard sentences says, from its English text (UTF-8, as shown):
+// the title line first, then sentences ending at ".", "!" or "?" with any closing quotes.
+// Empty when the text's sentences do not match the count heard: a wrong sentence to
+// dictate against is worse than none.
+std::vector<std::string> LessonSentenceTexts(std::string_view text, std::size_t heard);
+
+} // namespace qvl
