@@ -56,7 +56,9 @@ class CacheRecordReader {
             return false;
         }
         values.resize(count);
-        std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(T));
+        if (count > 0) { // an empty vector's data may be null, which memcpy must not get
+            std::memcpy(values.data(), bytes_.data() + at_, count * sizeof(T));
+        }
         at_ += count * sizeof(T);
         return true;
     }
