@@ -305,6 +305,21 @@ std::string ProgramCacheFolder()
     return base + "/PrjQVL";
 }
 
+std::string WriteTargetOutside(const std::string& root, const std::string& path)
+{
+    std::error_code ec;
+    const fs::path realRoot = fs::weakly_canonical(AbsolutePath(root), ec);
+    if (ec)
+        return {};
+    const fs::path target = fs::weakly_canonical(FollowLinks(AbsolutePath(path)), ec);
+    if (ec)
+        return {};
+    const fs::path inside = target.lexically_relative(realRoot);
+    if (!inside.empty() && *inside.begin() != "..")
+        return {};
+    return target.string();
+}
+
 std::string KeptCopyFolder()
 {
     const std::string folder = ProgramCacheFolder();

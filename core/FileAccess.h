@@ -36,6 +36,10 @@ std::string ProgramCacheFolder();
 // cache folder ("" when there is none).
 std::string KeptCopyFolder();
 
+// Where a write to path lands, links followed (on the way and at its end), when that is
+// outside the folder root; empty when it stays inside.
+std::string WriteTargetOutside(const std::string& root, const std::string& path);
+
 // The absolute form of path (not resolving links).
 std::string AbsolutePath(const std::string& path);
 

@@ -95,13 +95,15 @@ bool MergeWithDisk(const LessonTable& base, LessonTable& table, const std::strin
 // earlier write dropped: it moves aside to path.1 (or the next free number) first.
 void KeepBackup(const std::string& path, const std::string& bytes)
 {
-    bool there = true;
-    try {
-        if (ReadFileBytes(path, OptionsFileCap) == bytes)
-            return;
-    } catch (const ReadError& e) {
-        // Whatever cannot be read there is moved aside unread.
-        there = e.Problem() != ReadProblem::Missing;
+    // Whatever else is there (a link, say, which a write would follow) moves aside unread.
+    struct stat st;
+    const bool there = ::lstat(path.c_str(), &st) == 0;
+    if (there && S_ISREG(st.st_mode)) {
+        try {
+            if (ReadFileBytes(path, OptionsFileCap) == bytes)
+                return;
+        } catch (const ReadError&) {
+        }
     }
     if (there) {
         const auto taken = [](const std::string& name) {

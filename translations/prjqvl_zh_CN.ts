@@ -1063,6 +1063,14 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
     </message>
 </context>
 <context>
+    <name>WriteConsent</name>
+    <message>
+        <source>&quot;%1&quot; is a link to &quot;%2&quot;, outside the course folder. Write to &quot;%2&quot;?</source>
+        <extracomment>Before saving a text or the lesson table: its file in the course (%1) is a link to a file outside the course folder (%2). Yes writes that file.</extracomment>
+        <translation>“%1”是指向课程文件夹之外的“%2”的链接。要写入“%2”吗？</translation>
+    </message>
+</context>
+<context>
     <name>qvl::ProgressWindow</name>
     <message>
         <source>Progress</source>

@@ -5,6 +5,7 @@
 #include "SaveOptions.h"
 #include "TextPane.h"
 #include "UqvlMain.h"
+#include "WriteConsent.h"
 
 #include <QListWidget>
 
@@ -36,12 +37,16 @@ void TFormSet::StoreLesson(int slot, const std::string& voiceFile, int32_t start
 }
 
 void TFormSet::Button1Click() {
-    FormMain.Memo1->SaveToFile(ResolvePath(State.CourseDir, State.EnglishPath.Str()));
+    const std::string path = ResolvePath(State.CourseDir, State.EnglishPath.Str());
+    ConfirmWriteTarget(State, path);
+    FormMain.Memo1->SaveToFile(path);
     FormMain.SyncTitle(); // skips itself when no lesson is selected
 }
 
 void TFormSet::Button2Click() {
-    FormMain.Memo2->SaveToFile(ResolvePath(State.CourseDir, State.ChinesePath.Str()));
+    const std::string path = ResolvePath(State.CourseDir, State.ChinesePath.Str());
+    ConfirmWriteTarget(State, path);
+    FormMain.Memo2->SaveToFile(path);
 }
 
 void TFormSet::Button8Click() {

@@ -5,6 +5,7 @@
 #include "UserSettings.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace qvl {
@@ -29,6 +30,10 @@ struct ProgramState {
     ShortString<127> ChinesePath;
     ShortString<127> LessonCaption;
     bool OptionsDirty = false;
+
+    // Links out of the course the learner was asked about in this run, and the answers.
+    std::map<std::string, bool> OutsideWrites;
+    bool SavingWithoutQuestions = false; // ending by a signal or a logout
 
     int32_t LoopFrom = 0;
     int32_t LoopTo = 0;

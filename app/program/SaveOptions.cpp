@@ -4,6 +4,7 @@
 #include "ProgramState.h"
 #include "QuestionBox.h"
 #include "TextCodec.h"
+#include "WriteConsent.h"
 
 #include <QCoreApplication>
 
@@ -26,6 +27,12 @@ bool SaveOptions(ProgramState& state) {
             return false;
         }
         state.Options.ConsentToReplace();
+    }
+    try {
+        ConfirmWriteTarget(state, state.Options.Path());
+    } catch (const Error& e) {
+        ErrorBox::Show(DecodeAuto(e.Text()));
+        return false;
     }
     const std::string error = state.Options.Save(state.Table);
     if (!error.empty()) {

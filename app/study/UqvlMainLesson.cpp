@@ -1,4 +1,5 @@
 #include "UqvlMain.h"
+#include "WriteConsent.h"
 
 #include "FileAccess.h"
 #include "LessonLabels.h"
@@ -157,7 +158,9 @@ void TFormMain::AutoSaveTexts() {
 
 void TFormMain::AutoSavePane(TextPane& pane, const std::string& dataPath) {
     if (pane.Modified() && FormSet->CheckBox1->isChecked() && !dataPath.empty()) {
-        pane.SaveToFile(ResolvePath(State.CourseDir, dataPath));
+        const std::string path = ResolvePath(State.CourseDir, dataPath);
+        ConfirmWriteTarget(State, path);
+        pane.SaveToFile(path);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "UqvlMain.h"
+#include "WriteConsent.h"
 
 #include "ErrorGuard.h"
 #include "ProgramState.h"
@@ -105,8 +106,15 @@ bool TFormMain::FormClose() {
 }
 
 void TFormMain::SaveWithoutQuestions() {
+    State.SavingWithoutQuestions = true;
     if (State.OptionsDirty) {
-        const std::string error = State.Options.Save(State.Table);
+        std::string error;
+        try {
+            ConfirmWriteTarget(State, State.Options.Path());
+            error = State.Options.Save(State.Table);
+        } catch (const Error& e) {
+            error = e.Text();
+        }
         if (error.empty()) {
             State.OptionsDirty = false;
         } else {

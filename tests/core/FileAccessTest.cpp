@@ -102,6 +102,42 @@ TEST(IsPlainFile, AcceptsFilesAndLinksToThemOnly)
     EXPECT_FALSE(IsPlainFile(dir.File("missing.mp3")));
 }
 
+// A write lands where the links lead: out of the course through a link at the end, on the
+// way, relative or dangling; inside, links or not, it stays unremarked.
+TEST(WriteTargetOutside, NamesWhereAWriteThroughLinksLandsWhenItLeavesTheFolder)
+{
+    TempDir dir;
+    const std::string course = dir.File("course");
+    const std::string away = dir.File("away");
+    dir.Write("course/qvl2/english/01.txt", "x");
+    dir.Write("course/shared/01.txt", "x");
+    dir.Write("away/01.txt", "x");
+    dir.Write("away/english/02.txt", "x");
+    ASSERT_EQ(::symlink("../../shared/01.txt", (course + "/qvl2/english/inside.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((away + "/01.txt").c_str(), (course + "/qvl2/english/absolute.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../../../away/01.txt", (course + "/qvl2/english/relative.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((away + "/gone.txt").c_str(), (course + "/qvl2/english/dangling.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((away + "/english").c_str(), (course + "/qvl3").c_str()), 0);
+    const std::string realAway = std::filesystem::canonical(away).string();
+    const struct {
+        const char* Path;
+        std::string Outside;
+    } cases[] = {
+        {"qvl2/english/01.txt", ""},
+        {"qvl2/english/new.txt", ""},
+        {"qvl2/english/inside.txt", ""},
+        {"qvl2/english/absolute.txt", realAway + "/01.txt"},
+        {"qvl2/english/relative.txt", realAway + "/01.txt"},
+        {"qvl2/english/dangling.txt", realAway + "/gone.txt"},
+        {"qvl3/02.txt", realAway + "/english/02.txt"},
+        {"qvl3/new.txt", realAway + "/english/new.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(WriteTargetOutside(course, course + "/" + c.Path), c.Outside);
+    }
+}
+
 TEST(ListVoiceFiles, ListsMp3FilesInAnyCaseInByteOrder)
 {
     TempDir dir;

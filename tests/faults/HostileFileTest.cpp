@@ -9,12 +9,14 @@
 #include "TextPane.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -181,6 +183,62 @@ TEST_F(LinkedFilesTest, SavesWriteTheSharedCopiesAndTheLinksStayLinks)
     EXPECT_EQ(after.Entries().at("qvl2/english/01.txt").Bytes, "link to ../../shared/01.txt");
     EXPECT_EQ(ReadFile("shared/prjqvl.ini"), "1,0,voice.mp3,500,1600,Lesson one\r\n");
     EXPECT_EQ(ReadFile("shared/01.txt"), "Lesson one\r\nMore.");
+}
+
+// Links out of the course (an archive from the net keeps its links): read as any file,
+// written only when the learner agrees, asked once per link for the run; a "No" keeps
+// the edit unsaved and the file outside as it was.
+TEST_F(LinkedFilesTest, ASaveThroughALinkOutOfTheCourseAsksFirst)
+{
+    const std::string outside = CourseDir + "-outside";
+    fs::create_directory(outside);
+    const auto cleanup = qScopeGuard([&] { fs::remove_all(outside); });
+    std::ofstream(outside + "/english.txt", std::ios::binary) << "Lesson one\r\n";
+    std::ofstream(outside + "/chinese.txt", std::ios::binary) << "Chinese\r\n";
+    std::ofstream(outside + "/prjqvl.ini", std::ios::binary) << "1,0,voice.mp3,500,1500,Lesson one\r\n";
+    fs::remove(CoursePath("qvl2/english/01.txt"));
+    fs::create_directories(CoursePath("qvl2/chinese"));
+    ASSERT_EQ(::symlink((outside + "/english.txt").c_str(), CoursePath("qvl2/english/01.txt").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/chinese.txt").c_str(), CoursePath("qvl2/chinese/01.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(("../" + fs::path(outside).filename().string() + "/prjqvl.ini").c_str(),
+                        CoursePath("prjqvl.ini").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_EQ(FormMain->Memo1->toPlainText(), QStringLiteral("Lesson one\n"));
+    const auto readOutside = [&](const char* name) {
+        std::ifstream in(outside + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // No: the save fails, saying why, and is not asked again.
+    FormMain->Memo1->SetText("Lesson one\r\nMore.");
+    FormMain->Memo1->SetModified(true);
+    QuestionAnswer = false;
+    for (int press = 0; press < 2; ++press)
+        Guarded([this] { FormSet->Button1Click(); });
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.front().contains(QString::fromStdString(outside + "/english.txt")))
+        << Questions.front().toStdString();
+    ASSERT_EQ(Boxes.size(), 2);
+    EXPECT_TRUE(Boxes.front().contains(QStringLiteral("outside the course folder"))) << Boxes.front().toStdString();
+    EXPECT_EQ(readOutside("english.txt"), "Lesson one\r\n");
+    EXPECT_TRUE(FormMain->Memo1->Modified());
+
+    // The lesson table behind a link out of the course: the same.
+    Ok(1600);
+    Guarded([this] { FormSet->Button8Click(); });
+    EXPECT_EQ(Questions.size(), 2);
+    EXPECT_EQ(readOutside("prjqvl.ini"), "1,0,voice.mp3,500,1500,Lesson one\r\n");
+    EXPECT_TRUE(State->OptionsDirty);
+
+    // Yes: written through the link, which stays a link.
+    QuestionAnswer = true;
+    FormMain->Memo2->SetText("Chinese\r\nMore.");
+    FormMain->Memo2->SetModified(true);
+    Guarded([this] { FormSet->Button2Click(); });
+    EXPECT_EQ(Questions.size(), 3);
+    EXPECT_EQ(readOutside("chinese.txt"), "Chinese\r\nMore.");
+    EXPECT_TRUE(fs::is_symlink(CoursePath("qvl2/chinese/01.txt")));
 }
 
 // Two programs open on one course: each close keeps what the other stored.
