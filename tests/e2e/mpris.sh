@@ -55,6 +55,18 @@ pc next
 wait_for "Quorvel English Book 2 Lesson 02" pc metadata xesam:title
 pc previous
 wait_for "Quorvel English Book 2 Lesson 01" pc metadata xesam:title
+# The farthest offsets a bus can carry: past the end asks for the next lesson, before the
+# start seeks to it; neither overflows.
+seek() {
+  dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.prjqvl \
+    /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player.Seek "int64:$1"
+}
+seek 9223372036854775807
+wait_for "Quorvel English Book 2 Lesson 02" pc metadata xesam:title
+seek -9223372036854775808
+position_between 0 2
+pc previous
+wait_for "Quorvel English Book 2 Lesson 01" pc metadata xesam:title
 
 pc position 10
 position_between 10 12
