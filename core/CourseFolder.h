@@ -3,7 +3,8 @@
 
 namespace qvl {
 
-// True when dir holds anything of a course: the options file, a voice file, or one of
+// True when dir holds anything of a course: an options file that is not empty, a voice
+// file, or one of
 // the book folders qvl1 to qvl4 (names matched as every course file is, so a course
 // copied from a system that ignores case is found too).
 bool HoldsCourse(const std::string& dir);

@@ -478,6 +478,11 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <extracomment>The tooltip of &quot;Progress&quot;; the key stays as it is.</extracomment>
         <translation>你的学习记录：分钟数、得分、待复习的句子（P）</translation>
     </message>
+    <message>
+        <source>No course is open: open your course folder first (Ctrl+O).</source>
+        <extracomment>The practice note after &quot;Play&quot;, &quot;Pause&quot; or Space in a folder that holds no course.</extracomment>
+        <translation>没有打开课程：请先打开你的课程文件夹（Ctrl+O）。</translation>
+    </message>
 </context>
 <context>
     <name>ReadError</name>

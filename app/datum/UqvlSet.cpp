@@ -384,6 +384,9 @@ void TFormSet::TrackBar1Change() {
 }
 
 void TFormSet::Button5Click() {
+    if (FormMain.SayNoCourse()) {
+        return;
+    }
     MediaPlayer1.PauseToggle();
 }
 

@@ -17,6 +17,7 @@ struct VoiceLevels;
 
 // Why a practice action did nothing.
 enum class PracticeNote {
+    NoCourse,
     NoVoiceFile,
     StillAnalysing,
     NoSentences,

@@ -372,6 +372,10 @@ void PracticeStrip::Tick(int32_t ms) {
 
 void PracticeStrip::ShowNote(PracticeNote note) {
     switch (note) {
+    case PracticeNote::NoCourse:
+        //: The practice note after "Play", "Pause" or Space in a folder that holds no course.
+        ShowStatus(tr("No course is open: open your course folder first (Ctrl+O)."));
+        return;
     case PracticeNote::NoVoiceFile:
         //: The practice note when an action needs sound and no voice file is open.
         ShowStatus(tr("No voice file is open."));
@@ -409,7 +413,12 @@ void PracticeStrip::ShowNote(PracticeNote note) {
 void PracticeStrip::PlaceNote() {
     // Above the dictation row while it shows, so the note hides none of its words.
     const QWidget* row = study_ ? study_->DictationRow() : nullptr;
-    const QRect strip = row != nullptr && row->isVisible() ? row->geometry() : geometry();
+    QRect strip = row != nullptr && row->isVisible() ? row->geometry() : geometry();
+    if (isHidden()) {
+        // With no course the strip is not shown: the note sits at the foot of the area.
+        const QRect area = parentWidget()->rect();
+        strip = QRect(area.left() + 8, area.bottom() - 8, area.width() - 16, 0);
+    }
     const int width = std::min(PracticeStatus->sizeHint().width(), strip.width());
     const int height = PracticeStatus->sizeHint().height();
     PracticeStatus->setGeometry(strip.left(), strip.top() - height - 2, width, height);

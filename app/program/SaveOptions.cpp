@@ -1,5 +1,6 @@
 #include "SaveOptions.h"
 
+#include "CourseFolder.h"
 #include "ErrorGuard.h"
 #include "ProgramState.h"
 #include "QuestionBox.h"
@@ -13,6 +14,10 @@
 namespace qvl {
 
 bool SaveOptions(ProgramState& state) {
+    if (!HoldsCourse(state.CourseDir)) {
+        // A table written there would make the folder look like a course from then on.
+        return true;
+    }
     if (state.Options.WriteNeedsConsent()) {
         // The file is there but was never read: writing the table would replace what it
         // holds with what this run knows.

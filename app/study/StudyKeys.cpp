@@ -176,6 +176,9 @@ void StudyKeys::Run(StudyAction action) {
 
 void StudyKeys::PlayPause() {
     // The button raises the player's error with no file open; a key only says so.
+    if (form_.SayNoCourse()) {
+        return;
+    }
     if (!form_.MediaPlayer1.IsOpen()) {
         form_.Practice->ShowNote(PracticeNote::NoVoiceFile);
         return;

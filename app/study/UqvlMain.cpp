@@ -447,6 +447,14 @@ void TFormMain::ShowNoCourse() {
     FormSet->Label2->clear();
 }
 
+bool TFormMain::SayNoCourse() {
+    if (HoldsCourse(State.CourseDir)) {
+        return false;
+    }
+    Practice->ShowNote(PracticeNote::NoCourse);
+    return true;
+}
+
 void TFormMain::ComboBox1Change() {
     ApplyBook(0);
 }

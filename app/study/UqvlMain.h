@@ -87,6 +87,9 @@ public:
     void UpdateCaption();
     // The folder holds no course: says so and offers to open another.
     void ShowNoCourse();
+    // With no course open, says so in the practice note and is true: there is nothing to
+    // play or pause, which is no error to put in a box.
+    bool SayNoCourse();
 
     ProgramState& State;
     MediaPlayer& MediaPlayer1;

@@ -158,6 +158,9 @@ void TFormMain::BitBtn1Click() {
 }
 
 void TFormMain::Button7Click() {
+    if (SayNoCourse()) {
+        return;
+    }
     MediaPlayer1.PauseToggle();
     ShowPlayState();
 }

@@ -25,6 +25,7 @@ TEST(CourseFolder, AnyOneOfTheCoursesPartsMakesACourse)
         {"an unrelated file and folder", "notes.txt", "music", false},
         {"the options file", "prjqvl.ini", nullptr, true},
         {"the options file in other case", "PrjQVL.INI", nullptr, true},
+        {"an empty options file", "prjqvl.ini", nullptr, false},
         {"a voice file", "Book2.MP3", nullptr, true},
         {"a book folder", nullptr, "qvl3", true},
         {"a book folder in other case", nullptr, "QVL1", true},
@@ -36,7 +37,7 @@ TEST(CourseFolder, AnyOneOfTheCoursesPartsMakesACourse)
     for (const Case& c : cases) {
         TempDir dir;
         if (c.file != nullptr)
-            dir.Write(c.file, "x");
+            dir.Write(c.file, std::string_view(c.what).starts_with("an empty") ? "" : "x");
         if (c.folder != nullptr)
             fs::create_directory(dir.File(c.folder));
         EXPECT_EQ(HoldsCourse(dir.Path()), c.course) << c.what;
@@ -58,7 +59,7 @@ namespace {
 TEST(CourseFolder, AStartWithoutArgumentPrefersTheWorkingFolderThenTheRememberedOne)
 {
     TempDir course, other, empty;
-    course.Write("prjqvl.ini", "");
+    course.Write("prjqvl.ini", "1,0,a.mp3,0,0,\r\n");
     other.Write("book1.mp3", "x");
     const std::string gone = empty.File("gone");
 

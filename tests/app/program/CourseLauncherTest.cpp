@@ -5,6 +5,7 @@
 #include "NoCourseNotice.h"
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
+#include "PracticeStrip.h"
 #include "ProgramState.h"
 #include "QuestionBox.h"
 #include "UqvlMain.h"
@@ -74,6 +75,36 @@ TEST_F(CourseLauncherTest, AFolderWithoutCourseSaysSoAndTheDialogOpensTheChosenO
     // The windows of the folder left behind go once their handler is done.
     EXPECT_FALSE(leftBehind.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(leftBehind.isNull(), 10000);
+}
+
+TEST_F(CourseLauncherTest, AFolderWithoutCourseGetsNoOptionsFileAndSaysSoWhenAskedToPlay) {
+    ASSERT_TRUE(Launcher->Open(Folder("empty")));
+    TFormMain* form = Launcher->FormMain();
+    TFormSet* editor = Launcher->FormSet();
+    form->Button1Click(); // "Set"
+    const QString noCourse =
+        QStringLiteral("No course is open: open your course folder first (Ctrl+O).");
+    for (QPushButton* play : {form->Button7, editor->Button5}) {
+        SCOPED_TRACE(play->text().toStdString());
+        form->Practice->PracticeStatus->clear();
+        QTest::mouseClick(play, Qt::LeftButton);
+        EXPECT_EQ(form->Practice->PracticeStatus->text(), noCourse);
+        EXPECT_TRUE(form->Practice->PracticeStatus->isVisible());
+        // At the foot of the notice, inside the window.
+        EXPECT_TRUE(form->rect().contains(form->Practice->PracticeStatus->geometry().translated(
+            form->Practice->PracticeStatus->parentWidget()->mapTo(form, QPoint(0, 0)))));
+    }
+    QTest::mouseClick(editor->Button8, Qt::LeftButton); // "PrjQVL.ini"
+    form->close();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_FALSE(fs::exists(Root / "empty" / "prjqvl.ini"));
+
+    // An empty options file left there by an earlier version makes no course of it.
+    std::ofstream(Root / "empty" / "prjqvl.ini").close();
+    NewRun();
+    ASSERT_TRUE(Launcher->Open(Folder("empty")));
+    EXPECT_TRUE(Launcher->FormMain()->CourseNotice->isVisible());
+    EXPECT_TRUE(Remembered().empty());
 }
 
 TEST_F(CourseLauncherTest, TheCourseLeftBehindClosesAsItsWindowWould) {

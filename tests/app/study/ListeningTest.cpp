@@ -348,6 +348,7 @@ TEST_F(ListeningTest, PauseButtonCaptionFollowsThePlayer) {
 }
 
 TEST_F(ListeningTest, PauseWithoutVoiceFileReportsAndKeepsCaption) {
+    MakeBookFolders();
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_FALSE(Player->IsOpen());
     FormMain->Button7->click();

@@ -330,6 +330,7 @@ TEST_F(PracticeKeysTest, TabLeavesATextPane) {
 }
 
 TEST_F(PracticeKeysTest, KeysWithoutAVoiceFileSayWhyAndRaiseNoBox) {
+    MakeBookFolders();
     ASSERT_NO_FATAL_FAILURE(StartActive());
     ASSERT_FALSE(Player->IsOpen());
     for (const int key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Left}) {
