@@ -483,6 +483,11 @@ A course folder holds the lessons&apos; voice files (*.mp3), the lesson table pr
         <extracomment>The practice note after &quot;Play&quot;, &quot;Pause&quot; or Space in a folder that holds no course.</extracomment>
         <translation>没有打开课程：请先打开你的课程文件夹（Ctrl+O）。</translation>
     </message>
+    <message>
+        <source>This lesson has no marks yet, so it plays from the start of its voice file. &quot;Propose&quot; in Datum Setting (&quot;Set&quot;) can find them.</source>
+        <extracomment>The practice note on choosing a lesson without start and end marks: it plays from the start of its voice file. &quot;Propose&quot; and &quot;Set&quot; are buttons&apos; names.</extracomment>
+        <translation>本课还没有标记，所以从录音文件的开头播放。在“课程数据设置”（“设置”）中按“建议”即可找出标记。</translation>
+    </message>
 </context>
 <context>
     <name>ReadError</name>

@@ -34,6 +34,9 @@ void TFormSet::StoreLesson(int slot, const std::string& voiceFile, int32_t start
     State.OptionsDirty = true;
     // The list follows the table: the entry shows its "+" (and title) at once.
     FormMain.RefreshListLabel(slot);
+    if (slot == FormMain.ListBox1->currentRow()) {
+        FormMain.TakeStoredMarks();
+    }
 }
 
 void TFormSet::Button1Click() {

@@ -19,6 +19,7 @@ struct VoiceLevels;
 enum class PracticeNote {
     NoCourse,
     NoVoiceFile,
+    NoMarks,
     StillAnalysing,
     NoSentences,
     FirstSentence,

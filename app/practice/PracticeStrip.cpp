@@ -376,6 +376,12 @@ void PracticeStrip::ShowNote(PracticeNote note) {
         //: The practice note after "Play", "Pause" or Space in a folder that holds no course.
         ShowStatus(tr("No course is open: open your course folder first (Ctrl+O)."));
         return;
+    case PracticeNote::NoMarks:
+        //: The practice note on choosing a lesson without start and end marks: it plays
+        //: from the start of its voice file. "Propose" and "Set" are buttons' names.
+        ShowStatus(tr("This lesson has no marks yet, so it plays from the start of its voice "
+                      "file. \"Propose\" in Datum Setting (\"Set\") can find them."));
+        return;
     case PracticeNote::NoVoiceFile:
         //: The practice note when an action needs sound and no voice file is open.
         ShowStatus(tr("No voice file is open."));

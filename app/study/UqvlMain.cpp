@@ -180,8 +180,9 @@ QWidget* TFormMain::BuildColumn() {
     panel5Row->addWidget(panel5Left, 1);
     auto* times = BorderlessPanel("Panel6");
     times->setFixedWidth(94);
-    Label1 = Named(new QLabel(QStringLiteral("Label1"), times), "Label1");
-    Label2 = Named(new QLabel(QStringLiteral("Label2"), times), "Label2");
+    // Empty until a lesson is chosen and heard: a control's name is nothing to read.
+    Label1 = Named(new QLabel(times), "Label1");
+    Label2 = Named(new QLabel(times), "Label2");
     for (QLabel* label : {Label1, Label2}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     }

@@ -59,6 +59,9 @@ public:
 
     // Lesson selection and texts.
     void ListBox1Click();  // SelectLesson
+    // The lesson studied got new marks ("Ok", "Apply"): its length, slider and loop follow
+    // them at once, and playback goes on where it is.
+    void TakeStoredMarks();
     void Button6Click();   // "Back"
     void Button8Click();   // "Next"
     void AutoSaveTexts();

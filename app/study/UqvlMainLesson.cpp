@@ -15,6 +15,7 @@
 #include "UqvlSet.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -128,9 +129,33 @@ void TFormMain::ListBox1Click() {
             MediaPlayer1.Play();
         }
     }
+    if (rec.EndMs <= 0) {
+        Practice->ShowNote(PracticeNote::NoMarks);
+    }
     if (openFailure) {
         std::rethrow_exception(openFailure);
     }
+}
+
+void TFormMain::TakeStoredMarks() {
+    const TLessonRec& rec = State.Table.At(State.CurBook, ListBox1->currentRow());
+    State.MarkStart = rec.StartMs;
+    State.MarkEnd = rec.EndMs;
+    Label1->setText(QString::fromLatin1(FormatTime(SubtractTimes(rec.EndMs, rec.StartMs))));
+    // A loop taken within the old marks means nothing within the new ones.
+    BitBtn1->setText(tr("Select"));
+    State.LoopTo = SubtractTimes(State.MarkEnd, State.MarkStart);
+    State.LoopFrom = 0;
+    State.Updating = true;
+    const auto done = qScopeGuard([this] { State.Updating = false; });
+    TrackBar1->SetMax(TimeToSliderPos(State.LoopTo));
+    TrackBar1->SetSelEnd(0);
+    TrackBar1->SetSelStart(0);
+    if (MediaPlayer1.IsOpen()) {
+        TrackBar1->SetPosition(TimeToSliderPos(SubtractTimes(MediaPlayer1.Position(), State.MarkStart)));
+    }
+    Practice->Controller().UpdateSentences();
+    UpdateSpan();
 }
 
 void TFormMain::Button6Click() {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qvl {
@@ -97,7 +98,9 @@ void TFormMain::Timer1Timer() {
         return;
     }
 
-    Label2->setText(TimeText(SubtractTimes(p, State.MarkStart)));
+    // Right after a start the position may still stand a few ms before the start mark;
+    // the lesson is at its beginning, not at a time that reads as "0:00.95".
+    Label2->setText(TimeText(std::max(0, SubtractTimes(p, State.MarkStart))));
     Practice->Tick(p);
 
     if (LoopActive(*TrackBar1) && p > AddTimes(State.MarkStart, State.LoopTo)) {

@@ -3,6 +3,7 @@
 #include "IntegerField.h"
 #include "MediaPlayer.h"
 #include "OptionsFile.h"
+#include "PositionSlider.h"
 #include "TextPane.h"
 
 #include <QCheckBox>
@@ -75,7 +76,7 @@ TEST_F(CommitTest, OkStoresChooserNameAndMarksWithoutRefreshing) {
         State->OptionsDirty = false;
     }
     EXPECT_EQ(ListLabels().at(0), label) << "the list is not rebuilt";
-    EXPECT_EQ(FormMain->Label1->text(), duration);
+    EXPECT_NE(FormMain->Label1->text(), duration) << "the lesson studied takes its new marks";
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
@@ -101,6 +102,30 @@ TEST_F(CommitTest, TheListShowsAStoredLessonAndANewTitleAtOnceKeepingTheSelectio
     EXPECT_EQ(ListLabels().at(3), QStringLiteral("4. Lesson four"));
     EXPECT_EQ(SelectedRow(), 3);
     EXPECT_EQ(State->LessonCaption.Str(), "Quorvel English Book 2 Lesson 04") << "no selection ran";
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(CommitTest, TheLessonStudiedTakesItsNewMarksAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartWithLesson());
+    ASSERT_NO_FATAL_FAILURE(UserSelectLesson(3)); // no marks yet
+    ASSERT_EQ(FormMain->Label1->text(), QStringLiteral("0:00.000"));
+    FormSet->SetVoiceFileText("voice.mp3");
+    State->MarkStart = 500;
+    State->MarkEnd = 1800;
+    FormSet->BitBtn4->click(); // "Ok"
+    EXPECT_EQ(FormMain->Label1->text(), QStringLiteral("0:01.300"));
+    EXPECT_EQ(FormMain->TrackBar1->Max(), 1300 / 50);
+    EXPECT_EQ(State->LoopTo, 1300);
+
+    // Proposed marks applied to it do the same; the study window then plays within them.
+    FormSet->ApplyProposal(3, "voice.mp3", 1000, 2000);
+    EXPECT_EQ(FormMain->Label1->text(), QStringLiteral("0:01.000"));
+    EXPECT_EQ(FormMain->TrackBar1->Max(), 1000 / 50);
+    FormSet->hide();
+    Player->SetStartPos(1900);
+    Player->Play();
+    RunFor(300);
+    EXPECT_EQ(SelectedRow(), 4) << "the new end ends the lesson";
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 

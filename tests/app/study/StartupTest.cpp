@@ -3,6 +3,7 @@
 #include "ManualClockSink.h"
 #include "MediaPlayer.h"
 #include "PositionSlider.h"
+#include "PracticeStrip.h"
 #include "TextPane.h"
 
 #include <QCheckBox>
@@ -38,9 +39,40 @@ TEST_F(StartupTest, WithoutOptionsFileShowsTheSecondBookWithItsFirstLessonSelect
     EXPECT_EQ(FormSet->Label2->text(), QStringLiteral("Quorvel English Book 2 Lesson 01"));
     EXPECT_EQ(State->EnglishPath.Str(), "qvl2\\english\\01.txt");
     EXPECT_EQ(FormMain->Label1->text(), QStringLiteral("0:00.000"));
+    EXPECT_EQ(FormMain->Label2->text(), QString()) << "no recording: no playing time";
+    Tick();
+    EXPECT_EQ(FormMain->Label2->text(), QString());
     EXPECT_FALSE(FormSet->isVisible());
     EXPECT_FALSE(State->OptionsDirty);
     EXPECT_EQ(FormMain->windowTitle(), QStringLiteral("Quorvel English Learning"));
+}
+
+TEST_F(StartupTest, ThePlayingTimeNeverReadsAsATimeBeforeTheLesson) {
+    ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-44k-mono.mp3"));
+    WriteOptions({"1,0,cbr-44k-mono.mp3,500,2500,"});
+    ASSERT_NO_FATAL_FAILURE(CreateWindows());
+    EXPECT_EQ(FormMain->Label2->text(), QString()) << "before the first lesson";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The position a few ms before the start mark, as right after a start.
+    State->MarkStart = Player->Position() + 5;
+    Tick();
+    EXPECT_EQ(FormMain->Label2->text(), QStringLiteral("0:00.000"));
+}
+
+TEST_F(StartupTest, ALessonWithoutMarksPlaysFromTheStartAndTheNoteSaysHowToMarkIt) {
+    ASSERT_NO_FATAL_FAILURE(CopyVoice("cbr-44k-mono.mp3"));
+    WriteOptions({"1,0,cbr-44k-mono.mp3,0,0,", "1,1,cbr-44k-mono.mp3,500,1500,"});
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Player->Mode(), PlayerMode::Playing);
+    EXPECT_EQ(Player->Position(), 0);
+    const QString note = QStringLiteral(
+        "This lesson has no marks yet, so it plays from the start of its voice file. "
+        "\"Propose\" in Datum Setting (\"Set\") can find them.");
+    EXPECT_EQ(FormMain->Practice->PracticeStatus->text(), note);
+    FormMain->Practice->PracticeStatus->clear();
+    FormMain->Button8Click(); // a lesson with marks says nothing
+    EXPECT_EQ(FormMain->Practice->PracticeStatus->text(), QString());
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(StartupTest, GoodOptionsFileFillsTheTableAndOpensTheFirstLessonsVoice) {
