@@ -88,8 +88,8 @@ PulseRecorder::Started PulseRecorder::Start() {
         return {nullptr, InputFailure::NoInput};
     }
     recorder->rate_ = static_cast<int>(source.Rate);
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, source.Rate, 1};
-    pa_stream* stream = pa_stream_new(pulse.Context(), "Take", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, source.Rate, 1};
+    pa_stream* stream = pa_stream_new(pulse.Context(), "Take", &sampleFormat, nullptr);
     if (!stream) {
         return {nullptr, InputFailure::Refused};
     }
@@ -102,7 +102,7 @@ PulseRecorder::Started PulseRecorder::Start() {
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(pa_usec_to_bytes(FragmentUs, &spec));
+    attr.fragsize = uint32_t(pa_usec_to_bytes(FragmentUs, &sampleFormat));
     // Never moved to another source: a microphone unplugged ends the take there, rather
     // than going on with whatever input the server picks next.
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
