@@ -144,7 +144,7 @@ void MprisService::Stop() {
     if (TFormMain* w = window_(); w != nullptr && w->MediaPlayer1.IsOpen()) {
         Guarded([w] {
             w->MediaPlayer1.Stop();
-            w->Button7->setText(QStringLiteral("Play"));
+            w->ShowPlayState();
         });
     }
     Follow();
@@ -193,9 +193,7 @@ void MprisService::SeekTo(qlonglong positionUs) {
     TFormMain* w = window_();
     Guarded([w, positionUs] {
         const int32_t ms = static_cast<int32_t>(std::min<qlonglong>(positionUs / 1000, INT32_MAX));
-        w->MediaPlayer1.SetStartPos(AddTimes(w->State.MarkStart, ms));
-        w->MediaPlayer1.Play();
-        w->Button7->setText(QStringLiteral("Pause"));
+        w->PlayFrom(AddTimes(w->State.MarkStart, ms));
     });
     Follow();
 }
